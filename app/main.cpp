@@ -1,0 +1,3 @@
+#include "app/AudioInputMonitorApplication.h"
+
+START_JUCE_APPLICATION (AudioInputMonitorApplication)

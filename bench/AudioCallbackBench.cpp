@@ -1,0 +1,114 @@
+// The audio callback for 32 channels x 256 samples against a baseline that does
+// only the unavoidable memory work: one RMS pass per input, one copy of the routed
+// channel into the pair, clearing the rest. The buffer is processed in place again
+// and again: after the first block the silenced channels hold zeros, which costs
+// the same float work as any other normal value.
+
+#include "audio/AudioBlockProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <new>
+
+// Counts every heap allocation of the process, so the benchmark can show that the
+// callback makes none.
+static std::atomic<long> allocations { 0 };
+
+void* operator new (std::size_t size)
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+constexpr int numChannels = 32;
+constexpr int numSamples = 256;
+
+void fillInputs (juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int k = 0; k < numSamples; ++k)
+            buffer.setSample (ch, k, 0.001f * (float) ((ch * 31 + k * 7) % 997) - 0.5f);
+}
+
+void BM_Callback (benchmark::State& state)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    fillInputs (buffer);
+
+    AudioRouter router;
+    router.selectedInputChannel = 5;
+    router.selectedOutputPair = 3;
+    router.gain = 0.8f;
+    std::atomic<int> currentOutputPair { 3 };
+    std::atomic<bool> tracksShown { true };
+
+    std::deque<LevelWord> strips (numChannels), rows (numChannels);
+    LevelWord output;
+    LevelTargets targets;
+    for (auto& s : strips)
+        targets.addStrip (s);
+    for (auto& r : rows)
+        targets.addTrackItem (r);
+    targets.tracksActive = &tracksShown;
+    targets.output = &output;
+
+    LevelTargetExchange exchange;
+    exchange.publish (targets);
+    AudioBlockProcessor processor (router, currentOutputPair, exchange);
+
+    const auto allocationsBefore = allocations.load();
+
+    for (auto _ : state)
+    {
+        processor.process (juce::AudioSourceChannelInfo (buffer));
+        benchmark::DoNotOptimize (buffer.getReadPointer (6));
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["allocations"] = (double) (allocations.load() - allocationsBefore);
+    state.SetItemsProcessed (state.iterations() * numChannels * numSamples);
+}
+
+void BM_Baseline (benchmark::State& state)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    fillInputs (buffer);
+    float levels[numChannels] {};
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            levels[ch] = AudioBlockProcessor::computeRms (buffer.getReadPointer (ch), numSamples);
+
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (6), buffer.getReadPointer (5), numSamples);
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (7), buffer.getReadPointer (5), numSamples);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            if (ch != 6 && ch != 7)
+                juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), numSamples);
+
+        benchmark::DoNotOptimize (levels);
+        benchmark::DoNotOptimize (buffer.getReadPointer (6));
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed (state.iterations() * numChannels * numSamples);
+}
+} // namespace
+
+BENCHMARK (BM_Baseline);
+BENCHMARK (BM_Callback);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need,
+# asking apt only for what is missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    g++ cmake make pkg-config git clang-format
+    # framework and audio back-ends
+    juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # running the app and the end-to-end tests without hardware
+    jackd2 xvfb xauth fonts-dejavu-core liblo-tools imagemagick xdotool
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors, checks the
+# formatting and runs the whole test suite (under Xvfb for the display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+scripts/check-format.sh
+scripts/build.sh -DCORVANE_WERROR=ON
+
+build_dir=${CORVANE_BUILD_DIR:-build}
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,77 @@
+#include "app/AudioInputMonitorApplication.h"
+
+#include "app/BundleInfo.h"
+#include "app/MainComponent.h"
+
+namespace
+{
+juce::String sizeText (const juce::Component& c)
+{
+    return juce::String (c.getWidth()) + "x" + juce::String (c.getHeight());
+}
+} // namespace
+
+const juce::String AudioInputMonitorApplication::getApplicationVersion()
+{
+    return BundleInfo::getShortVersion ("0.0.0");
+}
+
+void AudioInputMonitorApplication::initialise (const juce::String&)
+{
+    // The crash handler is installed here, before anything else.
+
+    const auto background = juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (
+        juce::ResizableWindow::backgroundColourId);
+    auto window = std::make_unique<MainWindow> (getApplicationName(), background);
+    window->setUsingNativeTitleBar (true);
+
+    auto content = std::make_unique<MainComponent>();
+    juce::Logger::writeToLog ("MainWindow: After MainComponent creation - component size: " + sizeText (*content));
+    juce::Logger::writeToLog ("MainWindow: After MainComponent creation - window size: " + sizeText (*window));
+
+    window->setContentOwned (content.release(), true);
+    juce::Logger::writeToLog ("MainWindow: After setContentOwned(true) - window size: " + sizeText (*window));
+
+    // The menu bar model is installed here.
+
+    window->setResizable (true, true);
+
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    juce::Logger::writeToLog ("MainWindow: After centreWithSize - window size: " + sizeText (*window));
+
+    window->setVisible (true);
+    juce::Logger::writeToLog ("MainWindow: After setVisible - window size: " + sizeText (*window));
+
+    window->setResizeLimits (400, 300, 10000, 10000);
+    juce::Logger::writeToLog ("MainWindow: After setResizeLimits - final window size: " + sizeText (*window));
+
+    mainWindow = std::move (window);
+}
+
+void AudioInputMonitorApplication::shutdown()
+{
+    mainWindow.reset();
+}
+
+void AudioInputMonitorApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+//==============================================================================
+AudioInputMonitorApplication::MainWindow::MainWindow (const juce::String& name, juce::Colour background)
+    : juce::DocumentWindow (name, background, juce::DocumentWindow::allButtons)
+{
+}
+
+AudioInputMonitorApplication::MainWindow::~MainWindow()
+{
+#if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (nullptr);
+#endif
+}
+
+void AudioInputMonitorApplication::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}

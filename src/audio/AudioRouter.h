@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+/** The routing state shared by the message thread and the audio callback.
+    Every field the audio thread reads is one atomic word; the setters run on
+    the message thread and refuse out-of-range values, keeping the old one.
+*/
+class AudioRouter final
+{
+public:
+    AudioRouter() = default;
+
+    //==============================================================================
+    /** [message thread] */
+    void setSelectedInputChannel (int channel);
+    void setSelectedOutputPair (int pair);
+    void setGain (float newGain);
+
+    int getSelectedInputChannel() const noexcept { return selectedInputChannel.load(); }
+    int getSelectedOutputPair() const noexcept { return selectedOutputPair.load(); }
+    float getGain() const noexcept { return gain.load(); }
+
+    /** Switches the test tone on (phase restarted at 0) or off, logging the change.
+        Returns the new state. [message thread]
+    */
+    bool toggleTestTone();
+    bool isTestToneEnabled() const noexcept { return testToneEnabled.load(); }
+
+    //==============================================================================
+    std::atomic<int> selectedInputChannel { -1 };
+    std::atomic<int> selectedOutputPair { 0 };
+    std::atomic<float> gain { 1.0f };
+    std::atomic<bool> testToneEnabled { false };
+    std::atomic<double> sampleRate { 44100.0 };
+    const double testToneFrequency = 440.0;
+    /** Written by the audio thread while the tone runs, by the message thread only
+        while it is off; atomic so that the hand-over at switch-on is well defined. */
+    std::atomic<double> testTonePhase { 0.0 };
+    const float testToneAmplitude = 0.3f;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (AudioRouter)
+};

@@ -1,0 +1,168 @@
+// A JACK client for end-to-end tests: it feeds a different sine into each input
+// port of the app under test, records each of its output ports, and prints the
+// RMS of every recorded port as "rms <port> <value>" lines.
+//
+//   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int maxChannels = 32;
+
+struct Probe
+{
+    jack_client_t* client = nullptr;
+    std::vector<jack_port_t*> feeds, records;
+    double sampleRate = 48000.0;
+    unsigned long long frame = 0;
+    std::atomic<bool> measuring { false };
+    double sums[maxChannels] {};
+    unsigned long long counted[maxChannels] {};
+};
+
+double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
+
+int process (jack_nframes_t numFrames, void* arg)
+{
+    auto& p = *static_cast<Probe*> (arg);
+
+    for (size_t ch = 0; ch < p.feeds.size(); ++ch)
+    {
+        auto* out = static_cast<float*> (jack_port_get_buffer (p.feeds[ch], numFrames));
+
+        for (jack_nframes_t k = 0; k < numFrames; ++k)
+            out[k] = (float) (0.5 * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
+    }
+
+    p.frame += numFrames;
+
+    if (p.measuring.load())
+    {
+        for (size_t ch = 0; ch < p.records.size(); ++ch)
+        {
+            const auto* in = static_cast<const float*> (jack_port_get_buffer (p.records[ch], numFrames));
+
+            for (jack_nframes_t k = 0; k < numFrames; ++k)
+                p.sums[ch] += (double) in[k] * (double) in[k];
+
+            p.counted[ch] += numFrames;
+        }
+    }
+
+    return 0;
+}
+
+bool waitForPort (jack_client_t* client, const std::string& name, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50)
+    {
+        if (jack_port_by_name (client, name.c_str()) != nullptr)
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+
+    return false;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    std::string target = "AudioCorvane";
+    int channels = 8, settleMs = 500, measureMs = 1000;
+
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string flag = argv[i];
+
+        if (flag == "--client")
+            target = argv[i + 1];
+        else if (flag == "--channels")
+            channels = std::atoi (argv[i + 1]);
+        else if (flag == "--settle-ms")
+            settleMs = std::atoi (argv[i + 1]);
+        else if (flag == "--measure-ms")
+            measureMs = std::atoi (argv[i + 1]);
+    }
+
+    if (channels < 1 || channels > maxChannels)
+    {
+        std::fprintf (stderr, "probe: --channels must be 1 to %d\n", maxChannels);
+        return 2;
+    }
+
+    Probe probe;
+    jack_status_t status {};
+    probe.client = jack_client_open ("corvane_probe", JackNoStartServer, &status);
+
+    if (probe.client == nullptr)
+    {
+        std::fprintf (stderr, "probe: cannot open a JACK client (status 0x%x)\n", (unsigned) status);
+        return 2;
+    }
+
+    probe.sampleRate = jack_get_sample_rate (probe.client);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto index = std::to_string (ch + 1);
+        probe.feeds.push_back (jack_port_register (probe.client, ("feed_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+        probe.records.push_back (jack_port_register (probe.client, ("record_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+    }
+
+    jack_set_process_callback (probe.client, process, &probe);
+
+    if (jack_activate (probe.client) != 0)
+    {
+        std::fprintf (stderr, "probe: cannot activate\n");
+        return 2;
+    }
+
+    int failures = 0;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto index = std::to_string (ch + 1);
+        const auto appIn = target + ":in_" + index;
+        const auto appOut = target + ":out_" + index;
+
+        if (! waitForPort (probe.client, appIn, 10000) || ! waitForPort (probe.client, appOut, 10000))
+        {
+            std::fprintf (stderr, "probe: %s has no port %s or %s\n", target.c_str(), appIn.c_str(), appOut.c_str());
+            ++failures;
+            continue;
+        }
+
+        jack_connect (probe.client, jack_port_name (probe.feeds[(size_t) ch]), appIn.c_str());
+        jack_connect (probe.client, appOut.c_str(), jack_port_name (probe.records[(size_t) ch]));
+    }
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (settleMs));
+    probe.measuring = true;
+    std::this_thread::sleep_for (std::chrono::milliseconds (measureMs));
+    probe.measuring = false;
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    jack_deactivate (probe.client);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto n = probe.counted[ch];
+        const auto rms = n > 0 ? std::sqrt (probe.sums[ch] / (double) n) : -1.0;
+        std::printf ("rms out_%d %.6f\n", ch + 1, rms);
+    }
+
+    jack_client_close (probe.client);
+    return failures == 0 ? 0 : 1;
+}

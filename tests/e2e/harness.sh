@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Shared set-up for end-to-end tests: a private JACK dummy server (8 in, 8 out),
+# a private Xvfb display, a temporary HOME and the app under test. Everything
+# started here is stopped on exit, also when the test fails.
+
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e-XXXXXX")
+export HOME="$E2E_TMP/home"
+mkdir -p "$HOME"
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+export JACK_DEFAULT_SERVER="corvane-e2e-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+
+E2E_PIDS=()
+E2E_LOGS_DIR="$HOME/.config/Logs/AudioCorvane"
+
+e2e_cleanup() {
+    local status=$?
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[$i]}" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [[ $status -ne 0 ]]; then
+        echo "--- app output ---"; cat "$E2E_TMP/app.out" 2>/dev/null || true
+        echo "--- debug log ---"; cat "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true
+        echo "--- jackd ---"; tail -n 20 "$E2E_TMP/jackd.out" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+    exit $status
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_start_jack() {
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 8 -P 8 \
+        > "$E2E_TMP/jackd.out" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do
+        jack_lsp > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    e2e_fail "the JACK dummy server did not start"
+}
+
+e2e_start_display() {
+    exec 3> "$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$E2E_TMP/xvfb.out" 2>&1 &
+    E2E_PIDS+=($!)
+    exec 3>&-
+    for _ in $(seq 100); do
+        [[ -s "$E2E_TMP/display" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$E2E_TMP/display" ]] || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+}
+
+# e2e_start_app APP: starts the app and waits for its audio to be up.
+e2e_start_app() {
+    "$1" > "$E2E_TMP/app.out" 2>&1 &
+    E2E_APP_PID=$!
+    E2E_PIDS+=($E2E_APP_PID)
+    e2e_wait_for_log "setAudioChannels completed" 20
+}
+
+e2e_debug_log() {
+    { ls -t "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true; } | head -n 1
+}
+
+# e2e_wait_for_log LINE SECONDS: waits until the debug log holds LINE.
+e2e_wait_for_log() {
+    local deadline=$((SECONDS + $2))
+    while ((SECONDS < deadline)); do
+        local log
+        log=$(e2e_debug_log)
+        if [[ -n "$log" ]] && grep -qF -- "$1" "$log"; then
+            return 0
+        fi
+        kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the app exited while waiting for: $1"
+        sleep 0.1
+    done
+    e2e_fail "the debug log never said: $1"
+}
+
+# e2e_rms_of PROBE_OUTPUT PORT: the measured RMS of one output port.
+e2e_rms_of() {
+    awk -v port="$2" '$1 == "rms" && $2 == port { print $3 }' <<< "$1"
+}
