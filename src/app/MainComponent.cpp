@@ -2,10 +2,12 @@
 
 #include "diagnostics/ErrorHandler.h"
 #include "diagnostics/LogsFolder.h"
+#include "ui/ColorScheme.h"
 
 MainComponent::MainComponent()
 {
-    // The look-and-feel is installed here, before the debug log.
+    lookAndFeel = std::make_unique<AudioCorvaneLookAndFeel>();
+    setLookAndFeel (lookAndFeel.get());
 
     fileLogger.reset (juce::FileLogger::createDateStampedLogger (LogsFolder::getSubFolderOfSystemLogs(),
                                                                  "debug",
@@ -32,6 +34,8 @@ MainComponent::MainComponent()
 
 MainComponent::~MainComponent()
 {
+    setLookAndFeel (nullptr);
+
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
 
     if (previousCrashLog.existsAsFile())
@@ -66,7 +70,7 @@ void MainComponent::installErrorAlert()
 //==============================================================================
 void MainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    g.fillAll (ColorScheme::BackgroundDark);
 }
 
 void MainComponent::resized()

@@ -3,6 +3,7 @@
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
+#include "ui/AudioCorvaneLookAndFeel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,7 +46,7 @@ private:
     // The session state (appConfig) goes here.
     juce::File previousCrashLog;
     std::unique_ptr<juce::FileLogger> fileLogger;
-    // The look-and-feel goes here.
+    std::unique_ptr<AudioCorvaneLookAndFeel> lookAndFeel;
 
     /** The level words the audio callback may raise; republished before any meter dies. */
     LevelTargetExchange levelTargets;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "audio/LevelWord.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** What every meter shares: the level word the audio callback raises, a 16 ms
+    timer that takes it, lets the shown level fall back and keeps a peak marker.
+
+    A tick repaints only when what the meter shows changed (its position on the
+    scale or its peak marker), so a silent window costs no painting.
+*/
+class AudioMeterBase : public juce::Component
+    , private juce::Timer
+{
+public:
+    AudioMeterBase();
+    ~AudioMeterBase() override;
+
+    /** [audio thread] */
+    void raiseLevel (float v) noexcept { level.raise (v); }
+
+    /** The word to hand to the audio callback. */
+    LevelWord& getLevelWord() noexcept { return level; }
+
+    /** Linear amplitude to the meter scale: -60 dB at 0, 0 dB at 1. */
+    static float levelToPosition (float v) noexcept;
+
+    /** One timer tick. Returns whether what the meter shows changed. [message thread] */
+    bool advance() noexcept;
+
+    float getDisplayLevel() const noexcept { return displayLevel; }
+    float getPeakLevel() const noexcept { return peakLevel; }
+    float getPeakAlpha() const noexcept { return peakAlpha; }
+    int getPeakHoldCounter() const noexcept { return peakHoldCounter; }
+    int getPeakFadeCounter() const noexcept { return peakFadeCounter; }
+
+protected:
+    void setPeakHoldEnabled (bool shouldHold) noexcept { peakHoldEnabled = shouldHold; }
+    bool isPeakShown() const noexcept;
+
+    LevelWord level;
+    float displayLevel = 0.0f;
+    bool peakHoldEnabled = false;
+    float peakLevel = 0.0f;
+    int peakHoldCounter = 0;
+    int peakFadeCounter = 0;
+    float peakAlpha = 0.0f;
+
+private:
+    void timerCallback() override;
+
+    // What the last repaint showed.
+    float shownPosition = 0.0f;
+    float shownPeakLevel = 0.0f;
+    float shownPeakAlpha = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioMeterBase)
+};
