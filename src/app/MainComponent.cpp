@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/StripGridLayout.h"
 #include "diagnostics/ErrorHandler.h"
 #include "diagnostics/LogsFolder.h"
 #include "ui/ColorScheme.h"
@@ -19,8 +20,15 @@ MainComponent::MainComponent()
 
     installErrorAlert();
 
-    // The update checker starts here; the hooks of the coordinator, strips, configuration,
-    // header, footer, overlays and selectors are installed after it.
+    // The update checker starts here.
+
+    installChannelStripHooks();
+
+    // The hooks of the header, footer, overlays and selectors are installed here.
+
+    addAndMakeVisible (channelViewport);
+    channelViewport.setViewedComponent (&channelStripContainer, false);
+    channelViewport.setScrollBarsShown (true, false);
 
     setSize (800, 600);
 
@@ -28,8 +36,12 @@ MainComponent::MainComponent()
     setAudioChannels (32, 32);
     juce::Logger::writeToLog ("setAudioChannels completed");
 
-    // Device lists, session restore, device bring-up, OSC, tabs, gain and the previous
-    // crash follow here.
+    // The device lists are filled and the session restored here.
+
+    audioRouter.selectedInputChannel.store (-1);
+    channelStripManager.clearSelection();
+
+    // Device bring-up, OSC, tabs, the restored gain and the previous crash follow here.
 }
 
 MainComponent::~MainComponent()
@@ -67,6 +79,42 @@ void MainComponent::installErrorAlert()
     };
 }
 
+void MainComponent::installChannelStripHooks()
+{
+    channelStripManager.onChannelSelected = [this] (int index)
+    {
+        audioRouter.setSelectedInputChannel (index);
+    };
+
+    channelStripManager.onChannelLabelChanged = [this]
+    { updateInputChannelLabel(); };
+    channelStripManager.onLayoutNeeded = [this]
+    { resized(); };
+
+    channelStripManager.onStripsWillChange = [this]
+    { levelTargets.clear(); };
+    channelStripManager.onStripsChanged = [this]
+    {
+        publishLevelTargets();
+        resized();
+    };
+}
+
+void MainComponent::publishLevelTargets()
+{
+    LevelTargets targets;
+
+    for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
+        targets.addStrip (channelStripManager.getStrip (i)->getLevelWord());
+
+    levelTargets.publish (targets);
+}
+
+void MainComponent::updateInputChannelLabel()
+{
+    // The header's selected-input label is refreshed here.
+}
+
 //==============================================================================
 void MainComponent::paint (juce::Graphics& g)
 {
@@ -75,6 +123,45 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::resized()
 {
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto headerHeight = juce::jmin (48, h);
+    const auto rest = h - headerHeight;
+    const auto footerHeight = juce::jmin (32, rest);
+
+    // The side panels take their share of this area once they exist.
+    layOutStrips ({ 0, headerHeight, w, rest - footerHeight });
+}
+
+void MainComponent::layOutStrips (juce::Rectangle<int> centre)
+{
+    const auto vw = juce::jmax (centre.getWidth() - 20, 0);
+    const auto vh = juce::jmax (centre.getHeight() - 20, 0);
+    channelViewport.setBounds (centre.getX() + 10, centre.getY() + 10, vw, vh);
+
+    const auto n = channelStripManager.getNumStrips();
+
+    if (n == 0)
+    {
+        channelStripContainer.setBounds (0, 0, vw, vh);
+        return;
+    }
+
+    if (vw <= 0 || vh <= 0)
+    {
+        channelStripContainer.setBounds (0, 0, vw, 0);
+
+        for (int i = 0; i < n; ++i)
+            channelStripManager.getStrip (i)->setBounds ({});
+
+        return;
+    }
+
+    const auto grid = StripGridLayout::compute (n, vw, vh);
+    channelStripContainer.setBounds (0, 0, juce::jmax (vw, grid.getGridWidth()), grid.getGridHeight());
+
+    for (int i = 0; i < n; ++i)
+        channelStripManager.getStrip (i)->setBounds (grid.getCell (i));
 }
 
 //==============================================================================
@@ -88,9 +175,9 @@ void MainComponent::prepareToPlay (int, double newSampleRate)
     if (auto* device = deviceManager.getCurrentAudioDevice())
     {
         juce::Logger::writeToLog ("Audio device ready in prepareToPlay: " + device->getName());
-        // The channel-strip manager builds the strips here.
+        channelStripManager.updateChannelStrips();
         channelStripsCreated = true;
-        juce::Logger::writeToLog ("Channel strips created: 0");
+        juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelStripManager.getNumStrips()));
         return;
     }
 

@@ -3,6 +3,8 @@
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
+#include "channels/ChannelStripManager.h"
+#include "config/AppConfig.h"
 #include "ui/AudioCorvaneLookAndFeel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -31,25 +33,34 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
 
-    AudioRouter& getAudioRouter() noexcept { return audioRouter; }
-
 private:
     void installErrorAlert();
+    void installChannelStripHooks();
+    void updateInputChannelLabel();
+    void layOutStrips (juce::Rectangle<int> centre);
+
+    /** Hands the audio callback the level words of every meter that exists now. */
+    void publishLevelTargets();
 
     //==============================================================================
-    // Header, footer, overlays, selectors, the strip grid and the tab framework take
-    // their places above the router as they land.
+    /** First, so that it outlives every meter whose level word it hands over. */
+    LevelTargetExchange levelTargets;
+
+    // Header, footer, overlays and the device selectors take their places here.
+    juce::Viewport channelViewport;
+    juce::Component channelStripContainer;
+    // The output meter and Tracks tab pointers and the device coordinator go here.
+    ChannelStripManager channelStripManager { deviceManager, channelStripContainer, &appConfig };
+    // The configuration manager and the tab framework go here.
     AudioRouter audioRouter;
     // The OSC controller goes here.
     std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;
-    // The session state (appConfig) goes here.
+    AppConfig appConfig;
     juce::File previousCrashLog;
     std::unique_ptr<juce::FileLogger> fileLogger;
     std::unique_ptr<AudioCorvaneLookAndFeel> lookAndFeel;
 
-    /** The level words the audio callback may raise; republished before any meter dies. */
-    LevelTargetExchange levelTargets;
     AudioBlockProcessor blockProcessor { audioRouter, currentOutputPair, levelTargets };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

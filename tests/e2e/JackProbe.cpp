@@ -1,6 +1,7 @@
 // A JACK client for end-to-end tests: it feeds a different sine into each input
 // port of the app under test, records each of its output ports, and prints the
-// RMS of every recorded port as "rms <port> <value>" lines.
+// RMS of every recorded port and its frequency (from upward zero crossings) as
+// "rms <port> <value> freq <hz>" lines.
 //
 //   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
 
@@ -29,6 +30,8 @@ struct Probe
     std::atomic<bool> measuring { false };
     double sums[maxChannels] {};
     unsigned long long counted[maxChannels] {};
+    unsigned long long upCrossings[maxChannels] {};
+    float last[maxChannels] {};
 };
 
 double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
@@ -54,7 +57,14 @@ int process (jack_nframes_t numFrames, void* arg)
             const auto* in = static_cast<const float*> (jack_port_get_buffer (p.records[ch], numFrames));
 
             for (jack_nframes_t k = 0; k < numFrames; ++k)
+            {
                 p.sums[ch] += (double) in[k] * (double) in[k];
+
+                if (p.last[ch] < 0.0f && in[k] >= 0.0f)
+                    ++p.upCrossings[ch];
+
+                p.last[ch] = in[k];
+            }
 
             p.counted[ch] += numFrames;
         }
@@ -160,7 +170,8 @@ int main (int argc, char** argv)
     {
         const auto n = probe.counted[ch];
         const auto rms = n > 0 ? std::sqrt (probe.sums[ch] / (double) n) : -1.0;
-        std::printf ("rms out_%d %.6f\n", ch + 1, rms);
+        const auto freq = n > 0 ? (double) probe.upCrossings[ch] * probe.sampleRate / (double) n : 0.0;
+        std::printf ("rms out_%d %.6f freq %.1f\n", ch + 1, rms, freq);
     }
 
     jack_client_close (probe.client);

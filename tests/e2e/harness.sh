@@ -5,6 +5,9 @@
 
 set -euo pipefail
 
+E2E_APP=$1
+E2E_PROBE=$2
+
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e-XXXXXX")
 export HOME="$E2E_TMP/home"
 mkdir -p "$HOME"
@@ -92,4 +95,45 @@ e2e_wait_for_log() {
 # e2e_rms_of PROBE_OUTPUT PORT: the measured RMS of one output port.
 e2e_rms_of() {
     awk -v port="$2" '$1 == "rms" && $2 == port { print $3 }' <<< "$1"
+}
+
+# e2e_freq_of PROBE_OUTPUT PORT: the measured frequency of one output port.
+e2e_freq_of() {
+    awk -v port="$2" '$1 == "rms" && $2 == port { print $5 }' <<< "$1"
+}
+
+# e2e_expect_silent PROBE_OUTPUT PORT
+e2e_expect_silent() {
+    local rms
+    rms=$(e2e_rms_of "$1" "$2")
+    [[ -n "$rms" ]] || e2e_fail "no measurement for $2"
+    awk -v r="$rms" 'BEGIN { exit !(r >= 0 && r < 1e-6) }' || e2e_fail "$2 is not silent (rms $rms)"
+}
+
+# e2e_expect_tone PROBE_OUTPUT PORT HZ: the probe's 0.5 sine of that frequency.
+e2e_expect_tone() {
+    local rms freq
+    rms=$(e2e_rms_of "$1" "$2")
+    freq=$(e2e_freq_of "$1" "$2")
+    awk -v r="$rms" -v f="$freq" -v want="$3" \
+        'BEGIN { exit !(r > 0.34 && r < 0.37 && f > want - 5 && f < want + 5) }' \
+        || e2e_fail "$2 should carry $3 Hz at rms 0.354 (rms $rms, freq $freq)"
+}
+
+# The probe feeds input channel k (1-based) with a sine of 110 * (k + 1) Hz.
+e2e_input_hz() {
+    echo $((110 * ($1 + 1)))
+}
+
+e2e_window() {
+    xdotool search --sync --name "^Audio Corvane$" | head -n 1
+}
+
+# e2e_click X Y: a left click at window coordinates.
+e2e_click() {
+    xdotool mousemove --window "$(e2e_window)" "$1" "$2" click 1
+}
+
+e2e_probe() {
+    "$E2E_PROBE" --client AudioCorvane --channels 8 "$@" || e2e_fail "the probe could not reach the app's ports"
 }

@@ -3,21 +3,15 @@
 
 source "$(dirname "$0")/harness.sh"
 
-APP=$1
-PROBE=$2
-
 e2e_start_jack
 e2e_start_display
-e2e_start_app "$APP"
+e2e_start_app "$E2E_APP"
 
-probe_output=$("$PROBE" --client AudioCorvane --channels 8 --settle-ms 500 --measure-ms 1000) \
-    || e2e_fail "the probe could not reach the app's ports"
+probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
 
 for ch in $(seq 8); do
-    rms=$(e2e_rms_of "$probe_output" "out_$ch")
-    [[ -n "$rms" ]] || e2e_fail "no measurement for out_$ch"
-    awk -v r="$rms" 'BEGIN { exit !(r >= 0 && r < 1e-6) }' || e2e_fail "out_$ch is not silent (rms $rms)"
+    e2e_expect_silent "$probe_output" "out_$ch"
 done
 
 log=$(e2e_debug_log)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The square grid of channel strips: the column count whose cells are largest,
+    with 8-pixel gaps. Allocates nothing; runs on every resize.
+*/
+struct StripGridLayout
+{
+    static constexpr int gap = 8;
+
+    int columns = 1;
+    int rows = 0;
+    int side = 0;
+
+    /** The best grid for n strips in a viewport of vw x vh (n > 0, vw > 0, vh > 0). */
+    static StripGridLayout compute (int n, int vw, int vh) noexcept;
+
+    int getGridWidth() const noexcept { return columns * (side + gap) - gap; }
+    int getGridHeight() const noexcept { return rows * (side + gap) - gap; }
+
+    juce::Rectangle<int> getCell (int index) const noexcept;
+};

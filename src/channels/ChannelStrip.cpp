@@ -1,0 +1,234 @@
+#include "channels/ChannelStrip.h"
+
+#include "ui/ColorScheme.h"
+#include "ui/Typography.h"
+
+namespace
+{
+constexpr int numSegments = 24;
+
+juce::Colour alpha (juce::Colour c, int a)
+{
+    return c.withAlpha ((juce::uint8) a);
+}
+
+void fillEdgeHighlight (juce::Graphics& g, float y, float w, float t, juce::Colour c)
+{
+    juce::ColourGradient gradient (juce::Colours::transparentBlack, 0.0f, y + t / 2.0f, juce::Colours::transparentBlack, w, y + t / 2.0f, false);
+    gradient.addColour (0.5, c);
+    g.setGradientFill (gradient);
+    g.fillRect (0.0f, y, w, t);
+}
+} // namespace
+
+ChannelStrip::ChannelStrip (int channelIndexToShow, const juce::String& name)
+    : channelIndex (channelIndexToShow), channelName (name)
+{
+}
+
+void ChannelStrip::setName (const juce::String& newName)
+{
+    if (newName == channelName)
+        return;
+
+    channelName = newName;
+    repaint();
+}
+
+void ChannelStrip::setSelected (bool shouldBeSelected)
+{
+    if (shouldBeSelected == isSelected)
+        return;
+
+    isSelected = shouldBeSelected;
+    glowNeedsUpdate = true;
+    repaint();
+}
+
+//==============================================================================
+void ChannelStrip::resized()
+{
+    glowNeedsUpdate = true;
+}
+
+void ChannelStrip::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    repaint();
+}
+
+void ChannelStrip::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    repaint();
+}
+
+void ChannelStrip::mouseDown (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick (channelIndex);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ChannelStrip::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this,
+        juce::AccessibilityRole::button,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                [this]
+                                                {
+                                                    if (onClick)
+                                                        onClick (channelIndex);
+                                                }));
+}
+
+//==============================================================================
+juce::Rectangle<float> ChannelStrip::getLabelArea (float w, float h) noexcept
+{
+    const auto iw = juce::jmax (0.0f, w - 24.0f);
+    const auto ih = juce::jmax (0.0f, h - 24.0f);
+    return { 12.0f, 12.0f, iw, juce::jmin (ih, 24.0f) };
+}
+
+juce::Rectangle<float> ChannelStrip::getMeterFrame (float w, float h) noexcept
+{
+    const auto iw = juce::jmax (0.0f, w - 24.0f);
+    const auto ih = juce::jmax (0.0f, h - 24.0f);
+    const auto th = juce::jmin (ih, 24.0f);
+    const auto mh = juce::jmin (ih - th, 32.0f);
+    return { 12.0f, 12.0f + ih - mh, iw, mh };
+}
+
+void ChannelStrip::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    paintBackground (g, w, h);
+    paintLabel (g, w, h);
+    paintMeter (g, w, h);
+
+    if (isSelected)
+        paintSelectionGlow (g, w, h);
+}
+
+void ChannelStrip::paintBackground (juce::Graphics& g, float w, float h) const
+{
+    using namespace ColorScheme;
+
+    juce::ColourGradient gradient;
+    gradient.point1 = { 0.0f, 0.0f };
+    gradient.point2 = { w, h };
+    gradient.isRadial = false;
+
+    if (isSelected)
+    {
+        gradient.addColour (0.0, alpha (BackgroundLight, 0xF2));
+        gradient.addColour (0.5, alpha (BackgroundMedium, 0xE6));
+        gradient.addColour (1.0, alpha (BackgroundElevated, 0xF2));
+    }
+    else
+    {
+        gradient.addColour (0.0, alpha (BackgroundMedium, 0xCC));
+        gradient.addColour (0.5, alpha (BackgroundElevated, 0xD9));
+        gradient.addColour (1.0, alpha (BackgroundDark, 0xE6));
+    }
+
+    g.setGradientFill (gradient);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
+
+    g.setColour (isSelected ? BorderFocus : (isHovered ? BorderHover : BorderNormal));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 10.0f, 1.0f);
+
+    const auto t = juce::jmin (h, 1.0f);
+    const auto edge = isSelected ? Primary : alpha (BackgroundLight, 0x80);
+    fillEdgeHighlight (g, 0.0f, w, t, edge);
+    fillEdgeHighlight (g, h - t, w, t, edge);
+}
+
+void ChannelStrip::paintLabel (juce::Graphics& g, float w, float h) const
+{
+    auto text = juce::String (channelIndex + 1);
+
+    if (channelName.isNotEmpty())
+        text << " - " << channelName;
+
+    g.setColour (isSelected ? ColorScheme::Primary200 : ColorScheme::TextPrimary);
+    g.setFont (Typography::Internal::getCachedFont (Typography::Style::Body,
+                                                    Typography::Weight::Regular,
+                                                    juce::jmin (0.12f * h, 14.0f)));
+    g.drawText (text, getLabelArea (w, h), juce::Justification::centred, true);
+}
+
+void ChannelStrip::paintMeter (juce::Graphics& g, float w, float h) const
+{
+    using namespace ColorScheme;
+
+    const auto frame = getMeterFrame (w, h);
+    g.setColour (MeterBackground);
+    g.fillRoundedRectangle (frame, 6.0f);
+    g.setColour (isSelected ? BorderFocus : BorderNormal);
+    g.drawRoundedRectangle (frame, 6.0f, 1.0f);
+
+    const auto sw = juce::jmax (0.0f, frame.getWidth() - 8.0f);
+    const auto sh = juce::jmax (0.0f, frame.getHeight() - 8.0f);
+    const auto s = (sw - 46.0f) / (float) numSegments;
+    const auto lit = levelToPosition (displayLevel);
+
+    for (int i = 0; i < numSegments; ++i)
+    {
+        const auto x = 16.0f + (float) i * (s + 2.0f);
+        const auto threshold = (float) (i + 1) / (float) numSegments;
+        const auto colour = threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
+
+        if (lit >= threshold)
+        {
+            g.setColour (colour);
+            g.fillRoundedRectangle (x, frame.getY() + 4.0f, s, sh, 2.0f);
+            g.setColour (alpha (colour, 0x66));
+            g.drawRoundedRectangle (x - 1.0f, frame.getY() + 3.0f, juce::jmax (0.0f, s + 2.0f), juce::jmax (0.0f, sh + 2.0f), 3.0f, 2.0f);
+        }
+        else
+        {
+            g.setColour (alpha (MeterSegmentOff, 0x4C));
+            g.fillRoundedRectangle (x, frame.getY() + 4.0f, s, sh, 2.0f);
+        }
+    }
+}
+
+void ChannelStrip::paintSelectionGlow (juce::Graphics& g, float w, float h)
+{
+    if (glowNeedsUpdate && getWidth() > 0 && getHeight() > 0)
+        renderGlowImage();
+
+    if (glowImage.isValid())
+        g.drawImageAt (glowImage, 0, 0);
+
+    g.setColour (ColorScheme::FocusRing);
+    g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f), 10.0f, 1.5f);
+}
+
+void ChannelStrip::renderGlowImage()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    glowImage = juce::Image (juce::Image::ARGB, w, h, true);
+
+    juce::Graphics g (glowImage);
+    const auto edge = alpha (ColorScheme::Primary, 0x40);
+    const auto w2 = (float) juce::jmax (0, w - 2);
+    const auto h2 = (float) juce::jmax (0, h - 2);
+
+    const auto fill = [&] (juce::Rectangle<float> area, juce::Point<float> from, juce::Point<float> to)
+    {
+        g.setGradientFill (juce::ColourGradient (edge, from, juce::Colours::transparentBlack, to, false));
+        g.fillRect (area);
+    };
+
+    fill ({ 1.0f, 1.0f, w2, 20.0f }, { 1.0f, 1.0f }, { 1.0f, 21.0f });
+    fill ({ 1.0f, h2 - 19.0f, w2, 20.0f }, { 1.0f, h2 + 1.0f }, { 1.0f, h2 - 19.0f });
+    fill ({ 1.0f, 1.0f, 20.0f, h2 }, { 1.0f, 1.0f }, { 21.0f, 1.0f });
+    fill ({ w2 - 19.0f, 1.0f, 20.0f, h2 }, { w2 + 1.0f, 1.0f }, { w2 - 19.0f, 1.0f });
+
+    glowNeedsUpdate = false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "channels/AudioMeterBase.h"
+
+#include <functional>
+
+/** The tile of one input channel: its number and name, a 24-segment meter, and
+    a click that chooses it for monitoring.
+*/
+class ChannelStrip final : public AudioMeterBase
+{
+public:
+    ChannelStrip (int channelIndexToShow, const juce::String& name);
+
+    /** Changes the shown channel name (not the component's own name). */
+    void setName (const juce::String& newName) override;
+
+    int getChannelIndex() const noexcept { return channelIndex; }
+    const juce::String& getChannelName() const noexcept { return channelName; }
+
+    void setSelected (bool shouldBeSelected);
+    bool getSelected() const noexcept { return isSelected; }
+    bool getHovered() const noexcept { return isHovered; }
+
+    /** The cached selection glow, rendered again only after a selection or size change. */
+    const juce::Image& getGlowImage() const noexcept { return glowImage; }
+
+    std::function<void (int)> onClick;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    /** Where the label and the meter frame go in a strip of this size. */
+    static juce::Rectangle<float> getLabelArea (float w, float h) noexcept;
+    static juce::Rectangle<float> getMeterFrame (float w, float h) noexcept;
+
+private:
+    void paintBackground (juce::Graphics&, float w, float h) const;
+    void paintLabel (juce::Graphics&, float w, float h) const;
+    void paintMeter (juce::Graphics&, float w, float h) const;
+    void paintSelectionGlow (juce::Graphics&, float w, float h);
+    void renderGlowImage();
+
+    const int channelIndex;
+    juce::String channelName;
+    bool isSelected = false;
+    bool isHovered = false;
+    juce::Image glowImage;
+    bool glowNeedsUpdate = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelStrip)
+};

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# 8 strips with the device's input names; a click on strip 3 puts input 3 on the
+# first output pair and nothing anywhere else; a second click silences it again.
+
+source "$(dirname "$0")/harness.sh"
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+
+log=$(e2e_debug_log)
+grep -qF "Channel strips created: 8" "$log" || e2e_fail "expected 8 strips"
+
+# 800 x 600: the viewport is (10, 58, 780, 500), four columns of 189-pixel cells.
+strip3_x=$((10 + 2 * 197 + 94))
+strip3_y=$((58 + 94))
+e2e_click "$strip3_x" "$strip3_y"
+
+probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
+echo "$probe_output"
+e2e_expect_tone "$probe_output" out_1 "$(e2e_input_hz 3)"
+e2e_expect_tone "$probe_output" out_2 "$(e2e_input_hz 3)"
+for ch in 3 4 5 6 7 8; do
+    e2e_expect_silent "$probe_output" "out_$ch"
+done
+
+e2e_click "$strip3_x" "$strip3_y"
+probe_output=$(e2e_probe --settle-ms 300 --measure-ms 500)
+for ch in $(seq 8); do
+    e2e_expect_silent "$probe_output" "out_$ch"
+done
+
+echo "PASS: strip 3 routes input 3 to the first pair and a second click silences it"

@@ -1,0 +1,175 @@
+#include "support/FakeAudioDevices.h"
+
+namespace
+{
+class FakeAudioIODevice final : public juce::AudioIODevice
+{
+public:
+    FakeAudioIODevice (const juce::String& deviceName, const FakeDeviceSpec& specToUse, FakeAudioIODeviceType& owner)
+        : juce::AudioIODevice (deviceName, owner.getTypeName()), spec (specToUse), type (owner)
+    {
+    }
+
+    juce::StringArray getOutputChannelNames() override { return spec.outputs; }
+    juce::StringArray getInputChannelNames() override { return spec.inputs; }
+    juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { 256 }; }
+    int getDefaultBufferSize() override { return 256; }
+
+    juce::String open (const juce::BigInteger& inputs, const juce::BigInteger& outputs, double, int) override
+    {
+        ++type.opens;
+
+        if (spec.failsToOpen)
+            return "cannot open " + spec.name;
+
+        activeInputs = inputs;
+        activeInputs.setRange (spec.inputs.size(), juce::jmax (0, activeInputs.getHighestBit() + 1 - spec.inputs.size()), false);
+        activeOutputs = outputs;
+        activeOutputs.setRange (spec.outputs.size(), juce::jmax (0, activeOutputs.getHighestBit() + 1 - spec.outputs.size()), false);
+        opened = true;
+        return {};
+    }
+
+    void close() override
+    {
+        stop();
+        opened = false;
+    }
+
+    bool isOpen() override { return opened; }
+
+    void start (juce::AudioIODeviceCallback* newCallback) override
+    {
+        if (newCallback != nullptr)
+            newCallback->audioDeviceAboutToStart (this);
+
+        callback = newCallback;
+    }
+
+    void stop() override
+    {
+        if (auto* old = std::exchange (callback, nullptr))
+            old->audioDeviceStopped();
+    }
+
+    bool isPlaying() override { return callback != nullptr; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return 256; }
+    double getCurrentSampleRate() override { return 48000.0; }
+    int getCurrentBitDepth() override { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
+    juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+private:
+    FakeDeviceSpec spec;
+    FakeAudioIODeviceType& type;
+    juce::BigInteger activeInputs, activeOutputs;
+    juce::AudioIODeviceCallback* callback = nullptr;
+    bool opened = false;
+};
+} // namespace
+
+//==============================================================================
+FakeAudioIODeviceType::FakeAudioIODeviceType (std::vector<FakeDeviceSpec> devicesToOffer, const juce::String& nameOfType)
+    : juce::AudioIODeviceType (nameOfType), devices (std::move (devicesToOffer))
+{
+}
+
+const FakeDeviceSpec* FakeAudioIODeviceType::find (const juce::String& name) const
+{
+    for (const auto& d : devices)
+        if (d.name == name)
+            return &d;
+
+    return nullptr;
+}
+
+juce::StringArray FakeAudioIODeviceType::getDeviceNames (bool wantInputNames) const
+{
+    juce::StringArray names;
+
+    for (const auto& d : devices)
+        if ((wantInputNames ? d.inputs : d.outputs).size() > 0)
+            names.add (d.name);
+
+    return names;
+}
+
+int FakeAudioIODeviceType::getDefaultDeviceIndex (bool) const
+{
+    return 0;
+}
+
+int FakeAudioIODeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const
+{
+    return device == nullptr ? -1 : getDeviceNames (asInput).indexOf (device->getName());
+}
+
+juce::AudioIODevice* FakeAudioIODeviceType::createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName)
+{
+    const auto name = outputDeviceName.isNotEmpty() ? outputDeviceName : inputDeviceName;
+
+    if (const auto* spec = find (name))
+    {
+        // A device opened for input under one name and output under another merges both.
+        auto merged = *spec;
+
+        if (const auto* input = find (inputDeviceName); input != nullptr && input != spec)
+            merged.inputs = input->inputs;
+
+        if (outputDeviceName.isEmpty())
+            merged.outputs.clear();
+
+        if (inputDeviceName.isEmpty())
+            merged.inputs.clear();
+
+        return new FakeAudioIODevice (name, merged, *this);
+    }
+
+    return nullptr;
+}
+
+//==============================================================================
+FakeDeviceManager::FakeDeviceManager (std::vector<FakeDeviceSpec> devices)
+    : specs (std::move (devices))
+{
+    getAvailableDeviceTypes(); // creates the fake type
+}
+
+void FakeDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
+{
+    fakeType = new FakeAudioIODeviceType (specs);
+    types.add (fakeType);
+}
+
+juce::String FakeDeviceManager::openDevice (const juce::String& name, int numInputs, int numOutputs)
+{
+    setCurrentAudioDeviceType ("Fake", false);
+
+    auto setup = getAudioDeviceSetup();
+    setup.inputDeviceName = name;
+    setup.outputDeviceName = name;
+    setup.useDefaultInputChannels = false;
+    setup.useDefaultOutputChannels = false;
+    setup.inputChannels.setRange (0, numInputs, true);
+    setup.outputChannels.setRange (0, numOutputs, true);
+
+    for (const auto& s : specs)
+        if (s.name == name && s.outputs.isEmpty())
+            setup.outputDeviceName = {};
+
+    return setAudioDeviceSetup (setup, true);
+}
+
+juce::StringArray numberedNames (const juce::String& stem, int count)
+{
+    juce::StringArray names;
+
+    for (int i = 1; i <= count; ++i)
+        names.add (stem + " " + juce::String (i));
+
+    return names;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <vector>
+
+/** A device type of the tests' own that the framework accepts like any other:
+    devices with the channel names a test chooses, opened without hardware. */
+struct FakeDeviceSpec
+{
+    juce::String name;
+    juce::StringArray inputs;
+    juce::StringArray outputs;
+    bool failsToOpen = false;
+};
+
+class FakeAudioIODeviceType final : public juce::AudioIODeviceType
+{
+public:
+    explicit FakeAudioIODeviceType (std::vector<FakeDeviceSpec> devicesToOffer, const juce::String& nameOfType = "Fake");
+
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool wantInputNames) const override;
+    int getDefaultDeviceIndex (bool forInput) const override;
+    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override;
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+    juce::AudioIODevice* createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName) override;
+
+    /** How many times a device of this type was opened. */
+    int opens = 0;
+
+private:
+    const FakeDeviceSpec* find (const juce::String& name) const;
+
+    std::vector<FakeDeviceSpec> devices;
+};
+
+/** A device manager that knows only the fake device types it is given. */
+class FakeDeviceManager final : public juce::AudioDeviceManager
+{
+public:
+    explicit FakeDeviceManager (std::vector<FakeDeviceSpec> devices);
+
+    /** Opens the named device for input (and output, when it has outputs). */
+    juce::String openDevice (const juce::String& name, int numInputs = 32, int numOutputs = 32);
+
+    FakeAudioIODeviceType* fakeType = nullptr;
+
+protected:
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override;
+
+private:
+    std::vector<FakeDeviceSpec> specs;
+};
+
+/** "Name 1" ... "Name n". */
+juce::StringArray numberedNames (const juce::String& stem, int count);
