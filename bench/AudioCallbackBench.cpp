@@ -42,6 +42,13 @@ void fillInputs (juce::AudioBuffer<float>& buffer)
             buffer.setSample (ch, k, 0.001f * (float) ((ch * 31 + k * 7) % 997) - 0.5f);
 }
 
+juce::BigInteger activeChannels()
+{
+    juce::BigInteger all;
+    all.setRange (0, numChannels, true);
+    return all;
+}
+
 void BM_Callback (benchmark::State& state)
 {
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
@@ -66,7 +73,9 @@ void BM_Callback (benchmark::State& state)
 
     LevelTargetExchange exchange;
     exchange.publish (targets);
-    AudioBlockProcessor processor (router, currentOutputPair, exchange);
+    AudioBlockProcessor::ChannelMapExchange maps;
+    maps.publish (ChannelMap::fromActiveChannels (activeChannels(), activeChannels()));
+    AudioBlockProcessor processor (router, currentOutputPair, exchange, maps);
 
     const auto allocationsBefore = allocations.load();
 

@@ -46,10 +46,15 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
     juce::Logger::writeToLog ("MainWindow: After setResizeLimits - final window size: " + sizeText (*window));
 
     mainWindow = std::move (window);
+
+    quitSignals = std::make_unique<QuitSignalWatcher>();
+    quitSignals->onQuitRequested = [this]
+    { systemRequestedQuit(); };
 }
 
 void AudioInputMonitorApplication::shutdown()
 {
+    quitSignals.reset();
     mainWindow.reset();
 }
 

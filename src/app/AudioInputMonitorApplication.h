@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/QuitSignalWatcher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -36,4 +38,5 @@ public:
 
 private:
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<QuitSignalWatcher> quitSignals;
 };

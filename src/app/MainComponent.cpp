@@ -22,9 +22,31 @@ MainComponent::MainComponent()
 
     // The update checker starts here.
 
+    installDeviceHooks();
     installChannelStripHooks();
 
-    // The hooks of the header, footer, overlays and selectors are installed here.
+    // The hooks of the header, footer and overlays are installed here.
+
+    inputDeviceSelector.onChange = [this]
+    {
+        deviceCoordinator.handleInputDeviceChanged();
+        appConfig.dirty = true;
+    };
+    outputDeviceSelector.onChange = [this]
+    {
+        deviceCoordinator.handleOutputDeviceChanged();
+        appConfig.dirty = true;
+    };
+    outputPairSelector.onChange = [this]
+    {
+        deviceCoordinator.handleOutputChannelChanged();
+        appConfig.dirty = true;
+    };
+
+    // Until the device tab hosts them, the selectors sit in the top bar.
+    addAndMakeVisible (inputDeviceSelector);
+    addAndMakeVisible (outputDeviceSelector);
+    addAndMakeVisible (outputPairSelector);
 
     addAndMakeVisible (channelViewport);
     channelViewport.setViewedComponent (&channelStripContainer, false);
@@ -36,12 +58,18 @@ MainComponent::MainComponent()
     setAudioChannels (32, 32);
     juce::Logger::writeToLog ("setAudioChannels completed");
 
-    // The device lists are filled and the session restored here.
+    deviceCoordinator.updateDeviceList();
+
+    // The session is restored here.
 
     audioRouter.selectedInputChannel.store (-1);
     channelStripManager.clearSelection();
 
-    // Device bring-up, OSC, tabs, the restored gain and the previous crash follow here.
+    deviceCoordinator.handleInputDeviceChanged();
+    deviceCoordinator.handleOutputDeviceChanged();
+    deviceCoordinator.handleOutputChannelChanged();
+
+    // OSC, tabs, the restored gain and the previous crash follow here.
 }
 
 MainComponent::~MainComponent()
@@ -77,6 +105,24 @@ void MainComponent::installErrorAlert()
                                                     message,
                                                     "OK");
     };
+}
+
+void MainComponent::installDeviceHooks()
+{
+    deviceCoordinator.onInputDeviceChanged = [this]
+    {
+        channelStripManager.updateChannelStrips();
+        resized();
+    };
+
+    deviceCoordinator.onOutputChannelChanged = [this]
+    {
+        const auto pair = outputPairSelector.getSelectedItemIndex();
+        currentOutputPair.store (pair);
+        audioRouter.setSelectedOutputPair (pair);
+    };
+
+    // The footer is refreshed here (onDevicesChanged).
 }
 
 void MainComponent::installChannelStripHooks()
@@ -129,6 +175,13 @@ void MainComponent::resized()
     const auto rest = h - headerHeight;
     const auto footerHeight = juce::jmin (32, rest);
 
+    // Until the device tab hosts them, the selectors sit in the top bar.
+    auto top = juce::Rectangle<int> (0, 0, w, headerHeight).reduced (8, 10);
+    const auto third = (top.getWidth() - 16) / 3;
+    inputDeviceSelector.setBounds (top.removeFromLeft (third));
+    outputDeviceSelector.setBounds (top.removeFromLeft (third + 8).withTrimmedLeft (8));
+    outputPairSelector.setBounds (top.withTrimmedLeft (8));
+
     // The side panels take their share of this area once they exist.
     layOutStrips ({ 0, headerHeight, w, rest - footerHeight });
 }
@@ -168,6 +221,11 @@ void MainComponent::layOutStrips (juce::Rectangle<int> centre)
 void MainComponent::prepareToPlay (int, double newSampleRate)
 {
     audioRouter.sampleRate.store (newSampleRate);
+
+    // Every start of the device (on JACK also every patchbay change) may pack the
+    // active channels differently; no block runs while this is called.
+    if (auto* device = deviceManager.getCurrentAudioDevice())
+        channelMaps.publish (ChannelMap::fromActiveChannels (device->getActiveInputChannels(), device->getActiveOutputChannels()));
 
     if (channelStripsCreated)
         return;

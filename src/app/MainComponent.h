@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioBlockProcessor.h"
+#include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
 #include "channels/ChannelStripManager.h"
@@ -36,6 +37,7 @@ public:
 private:
     void installErrorAlert();
     void installChannelStripHooks();
+    void installDeviceHooks();
     void updateInputChannelLabel();
     void layOutStrips (juce::Rectangle<int> centre);
 
@@ -46,10 +48,14 @@ private:
     /** First, so that it outlives every meter whose level word it hands over. */
     LevelTargetExchange levelTargets;
 
-    // Header, footer, overlays and the device selectors take their places here.
+    // Header, footer and overlays take their places here.
+    juce::ComboBox inputDeviceSelector;
+    juce::ComboBox outputDeviceSelector;
+    juce::ComboBox outputPairSelector;
     juce::Viewport channelViewport;
     juce::Component channelStripContainer;
-    // The output meter and Tracks tab pointers and the device coordinator go here.
+    // The output meter and Tracks tab pointers go here.
+    AudioDeviceCoordinator deviceCoordinator { deviceManager, &inputDeviceSelector, &outputDeviceSelector, &outputPairSelector };
     ChannelStripManager channelStripManager { deviceManager, channelStripContainer, &appConfig };
     // The configuration manager and the tab framework go here.
     AudioRouter audioRouter;
@@ -61,7 +67,8 @@ private:
     std::unique_ptr<juce::FileLogger> fileLogger;
     std::unique_ptr<AudioCorvaneLookAndFeel> lookAndFeel;
 
-    AudioBlockProcessor blockProcessor { audioRouter, currentOutputPair, levelTargets };
+    AudioBlockProcessor::ChannelMapExchange channelMaps;
+    AudioBlockProcessor blockProcessor { audioRouter, currentOutputPair, levelTargets, channelMaps };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -19,12 +19,18 @@ void clearChannel (juce::AudioBuffer<float>& buffer, int channel, int start, int
     if (! isClear (buffer))
         juce::FloatVectorOperations::clear (buffer.getWritePointer (channel, start), numSamples);
 }
+
+bool inBuffer (int64_t channel, int numChannels) noexcept
+{
+    return channel >= 0 && channel < numChannels;
+}
 } // namespace
 
 AudioBlockProcessor::AudioBlockProcessor (AudioRouter& routerToUse,
                                           const std::atomic<int>& currentOutputPairToUse,
-                                          LevelTargetExchange& levelTargetsToUse) noexcept
-    : router (routerToUse), currentOutputPair (currentOutputPairToUse), levelTargets (levelTargetsToUse)
+                                          LevelTargetExchange& levelTargetsToUse,
+                                          ChannelMapExchange& channelMapsToUse) noexcept
+    : router (routerToUse), currentOutputPair (currentOutputPairToUse), levelTargets (levelTargetsToUse), channelMaps (channelMapsToUse)
 {
 }
 
@@ -38,30 +44,59 @@ float AudioBlockProcessor::computeRms (const float* samples, int numSamples) noe
     return std::sqrt (sum / (float) numSamples);
 }
 
+AudioBlockProcessor::PairInBuffer AudioBlockProcessor::findPair (const ChannelMap& map, int64_t pair, int numChannels) noexcept
+{
+    PairInBuffer result;
+
+    if (pair < 0)
+        return result;
+
+    const auto left = map.bufferForOutput (2 * pair);
+    const auto right = map.bufferForOutput (2 * pair + 1);
+
+    result.leftOk = inBuffer (left, numChannels);
+    result.rightOk = inBuffer (right, numChannels);
+    result.left = result.leftOk ? (int) left : -1;
+    result.right = result.rightOk ? (int) right : -1;
+
+    const auto leftFine = result.leftOk || left == ChannelMap::unmapped;
+    const auto rightFine = result.rightOk || right == ChannelMap::unmapped;
+    result.playable = leftFine && rightFine && (result.leftOk || result.rightOk);
+    return result;
+}
+
 void AudioBlockProcessor::process (const juce::AudioSourceChannelInfo& info) noexcept
 {
     if (info.buffer == nullptr)
         return;
 
-    const LevelTargetExchange::ReadScope scope (levelTargets);
-    const auto& targets = scope.get();
+    const LevelTargetExchange::ReadScope targetScope (levelTargets);
+    const ChannelMapExchange::ReadScope mapScope (channelMaps);
+    const auto& targets = targetScope.get();
+    const auto& map = mapScope.get();
 
-    raiseInputLevels (targets, info);
-    route (info);
-    raiseOutputLevel (targets, info);
-    writeTestTone (info);
+    raiseInputLevels (targets, map, info);
+    route (map, info);
+    raiseOutputLevel (targets, map, info);
+    writeTestTone (map, info);
 }
 
 void AudioBlockProcessor::raiseInputLevels (const LevelTargets& targets,
+                                            const ChannelMap& map,
                                             const juce::AudioSourceChannelInfo& info) noexcept
 {
     const auto& buffer = *info.buffer;
     const auto numChannels = buffer.getNumChannels();
     const auto tracksShown = targets.tracksActive != nullptr && targets.tracksActive->load (std::memory_order_relaxed);
 
-    for (int i = 0; i < targets.numStrips && i < numChannels; ++i)
+    for (int i = 0; i < targets.numStrips; ++i)
     {
-        const auto v = computeRms (buffer.getReadPointer (i, info.startSample), info.numSamples);
+        const auto source = map.bufferForInput (i);
+
+        if (! inBuffer (source, numChannels))
+            continue;
+
+        const auto v = computeRms (buffer.getReadPointer ((int) source, info.startSample), info.numSamples);
         targets.strips[(size_t) i]->raise (v);
 
         if (tracksShown && i < targets.numTrackItems)
@@ -69,7 +104,7 @@ void AudioBlockProcessor::raiseInputLevels (const LevelTargets& targets,
     }
 }
 
-void AudioBlockProcessor::route (const juce::AudioSourceChannelInfo& info) noexcept
+void AudioBlockProcessor::route (const ChannelMap& map, const juce::AudioSourceChannelInfo& info) noexcept
 {
     auto& buffer = *info.buffer;
     const auto numChannels = buffer.getNumChannels();
@@ -79,38 +114,34 @@ void AudioBlockProcessor::route (const juce::AudioSourceChannelInfo& info) noexc
     const auto c = router.selectedInputChannel.load (std::memory_order_relaxed);
     const auto p = (int64_t) router.selectedOutputPair.load (std::memory_order_relaxed);
     const auto g = router.gain.load (std::memory_order_relaxed);
-    const auto left = 2 * p;
-    const auto right = 2 * p + 1;
+    const auto source = c >= 0 ? map.bufferForInput (c) : (int64_t) ChannelMap::unmapped;
+    const auto pair = findPair (map, p, numChannels);
 
-    if (c >= 0 && c < numChannels && right < numChannels)
+    if (! (inBuffer (source, numChannels) && pair.playable))
     {
-        const auto l = (int) left;
-        const auto r = (int) right;
-
-        if (n > 0 && c != l && ! isClear (buffer))
-            juce::FloatVectorOperations::copy (buffer.getWritePointer (l, start), buffer.getReadPointer (c, start), n);
-
-        if (n > 0 && c != r && ! isClear (buffer))
-            juce::FloatVectorOperations::copy (buffer.getWritePointer (r, start), buffer.getReadPointer (c, start), n);
-
-        if (! isClear (buffer))
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (l, start), g, n);
-
-        if (! isClear (buffer))
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (r, start), g, n);
-
         for (int ch = 0; ch < numChannels; ++ch)
-            if (ch != l && ch != r)
-                clearChannel (buffer, ch, start, n);
+            clearChannel (buffer, ch, start, n);
 
         return;
     }
 
+    const auto s = (int) source;
+
+    for (const auto side : { pair.left, pair.right })
+        if (side >= 0 && n > 0 && s != side && ! isClear (buffer))
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (side, start), buffer.getReadPointer (s, start), n);
+
+    for (const auto side : { pair.left, pair.right })
+        if (side >= 0 && ! isClear (buffer))
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (side, start), g, n);
+
     for (int ch = 0; ch < numChannels; ++ch)
-        clearChannel (buffer, ch, start, n);
+        if (ch != pair.left && ch != pair.right)
+            clearChannel (buffer, ch, start, n);
 }
 
 void AudioBlockProcessor::raiseOutputLevel (const LevelTargets& targets,
+                                            const ChannelMap& map,
                                             const juce::AudioSourceChannelInfo& info) noexcept
 {
     if (targets.output == nullptr)
@@ -118,12 +149,16 @@ void AudioBlockProcessor::raiseOutputLevel (const LevelTargets& targets,
 
     const auto q = (int64_t) currentOutputPair.load (std::memory_order_relaxed);
 
-    if (q >= 0 && 2 * q < info.buffer->getNumChannels())
-        targets.output->raise (computeRms (info.buffer->getReadPointer ((int) (2 * q), info.startSample),
-                                           info.numSamples));
+    if (q < 0)
+        return;
+
+    const auto left = map.bufferForOutput (2 * q);
+
+    if (inBuffer (left, info.buffer->getNumChannels()))
+        targets.output->raise (computeRms (info.buffer->getReadPointer ((int) left, info.startSample), info.numSamples));
 }
 
-void AudioBlockProcessor::writeTestTone (const juce::AudioSourceChannelInfo& info) noexcept
+void AudioBlockProcessor::writeTestTone (const ChannelMap& map, const juce::AudioSourceChannelInfo& info) noexcept
 {
     if (! router.testToneEnabled.load (std::memory_order_relaxed))
         return;
@@ -131,18 +166,18 @@ void AudioBlockProcessor::writeTestTone (const juce::AudioSourceChannelInfo& inf
     auto& buffer = *info.buffer;
     const auto numChannels = buffer.getNumChannels();
     const auto q = (int64_t) currentOutputPair.load (std::memory_order_relaxed);
-    const auto left = 2 * q;
-    const auto right = 2 * q + 1;
 
     if (! toneChannelsLogged.exchange (true))
-        juce::Logger::writeToLog ("TEST TONE: Writing to channels " + juce::String (left) + " and "
-                                  + juce::String (right) + " (pair " + juce::String (q) + "), buffer has "
+        juce::Logger::writeToLog ("TEST TONE: Writing to channels " + juce::String (2 * q) + " and "
+                                  + juce::String (2 * q + 1) + " (pair " + juce::String (q) + "), buffer has "
                                   + juce::String (numChannels) + " channels");
 
-    if (! (left >= 0 && right < numChannels))
+    const auto pair = findPair (map, q, numChannels);
+
+    if (! pair.playable)
     {
         if (! toneErrorLogged.exchange (true))
-            juce::Logger::writeToLog ("TEST TONE ERROR: Channels " + juce::String (left) + "/" + juce::String (right)
+            juce::Logger::writeToLog ("TEST TONE ERROR: Channels " + juce::String (2 * q) + "/" + juce::String (2 * q + 1)
                                       + " out of bounds (buffer has " + juce::String (numChannels) + " channels)");
         return;
     }
@@ -150,8 +185,8 @@ void AudioBlockProcessor::writeTestTone (const juce::AudioSourceChannelInfo& inf
     if (info.numSamples <= 0)
         return;
 
-    auto* l = buffer.getWritePointer ((int) left, info.startSample);
-    auto* r = buffer.getWritePointer ((int) right, info.startSample);
+    auto* left = pair.left >= 0 ? buffer.getWritePointer (pair.left, info.startSample) : nullptr;
+    auto* right = pair.right >= 0 ? buffer.getWritePointer (pair.right, info.startSample) : nullptr;
 
     const auto twoPi = juce::MathConstants<double>::twoPi;
     const auto sampleRate = router.sampleRate.load (std::memory_order_relaxed);
@@ -172,8 +207,11 @@ void AudioBlockProcessor::writeTestTone (const juce::AudioSourceChannelInfo& inf
                 phase -= twoPi;
         }
 
-        l[k] = x;
-        r[k] = x;
+        if (left != nullptr)
+            left[k] = x;
+
+        if (right != nullptr)
+            right[k] = x;
     }
 
     // A restart stored by the message thread during this block must win.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioRouter.h"
+#include "audio/ChannelMap.h"
 #include "audio/LevelTargetExchange.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -9,14 +10,18 @@
 
 /** The monitor's signal path for one block: input levels, routing of the
     selected channel to the output pair at the gain, the output level and the
-    test tone. Allocates nothing and takes no lock. [audio thread]
+    test tone. Channels are device channels, found in the buffer through the
+    channel map. Allocates nothing and takes no lock. [audio thread]
 */
 class AudioBlockProcessor final
 {
 public:
+    using ChannelMapExchange = SnapshotExchange<ChannelMap>;
+
     AudioBlockProcessor (AudioRouter& routerToUse,
                          const std::atomic<int>& currentOutputPairToUse,
-                         LevelTargetExchange& levelTargetsToUse) noexcept;
+                         LevelTargetExchange& levelTargetsToUse,
+                         ChannelMapExchange& channelMapsToUse) noexcept;
 
     void process (const juce::AudioSourceChannelInfo& info) noexcept;
 
@@ -25,14 +30,26 @@ public:
     static float computeRms (const float* samples, int numSamples) noexcept;
 
 private:
-    void raiseInputLevels (const LevelTargets&, const juce::AudioSourceChannelInfo&) noexcept;
-    void route (const juce::AudioSourceChannelInfo&) noexcept;
-    void raiseOutputLevel (const LevelTargets&, const juce::AudioSourceChannelInfo&) noexcept;
-    void writeTestTone (const juce::AudioSourceChannelInfo&) noexcept;
+    /** The buffer channels of a device output pair: a side is usable when it lies in
+        the buffer, and a pair is playable when no side lies beyond it. A side the
+        device does not have active is silent without muting the other. */
+    struct PairInBuffer
+    {
+        int left = -1, right = -1;
+        bool leftOk = false, rightOk = false, playable = false;
+    };
+
+    static PairInBuffer findPair (const ChannelMap&, int64_t pair, int numChannels) noexcept;
+
+    void raiseInputLevels (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
+    void route (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
+    void raiseOutputLevel (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
+    void writeTestTone (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
 
     AudioRouter& router;
     const std::atomic<int>& currentOutputPair;
     LevelTargetExchange& levelTargets;
+    ChannelMapExchange& channelMaps;
 
     JUCE_DECLARE_NON_COPYABLE (AudioBlockProcessor)
 };

@@ -11,7 +11,7 @@
 */
 struct LevelTargets final
 {
-    static constexpr int maxChannels = 32;
+    static constexpr int maxChannels = 64;
 
     std::array<LevelWord*, maxChannels> strips {};
     int numStrips = 0;

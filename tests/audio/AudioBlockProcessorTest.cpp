@@ -42,9 +42,10 @@ struct BlockFixture
     AudioRouter router;
     std::atomic<int> currentOutputPair { 0 };
     LevelTargetExchange exchange;
+    AudioBlockProcessor::ChannelMapExchange maps;
     std::deque<LevelWord> strips;
     LevelWord output;
-    AudioBlockProcessor processor { router, currentOutputPair, exchange };
+    AudioBlockProcessor processor { router, currentOutputPair, exchange, maps };
 };
 
 //==============================================================================

@@ -37,7 +37,8 @@ TEST (LevelHandOver, RebuildingMetersWhileBlocksRunNeverTouchesADestroyedMeter)
     AudioRouter router;
     std::atomic<int> currentOutputPair { 0 };
     LevelTargetExchange exchange;
-    AudioBlockProcessor processor (router, currentOutputPair, exchange);
+    AudioBlockProcessor::ChannelMapExchange maps;
+    AudioBlockProcessor processor (router, currentOutputPair, exchange, maps);
     std::atomic<bool> tracksShown { true };
 
     router.selectedInputChannel = 3;

@@ -26,6 +26,7 @@ done
 
 e2e_click "$strip3_x" "$strip3_y"
 probe_output=$(e2e_probe --settle-ms 300 --measure-ms 500)
+echo "$probe_output"
 for ch in $(seq 8); do
     e2e_expect_silent "$probe_output" "out_$ch"
 done

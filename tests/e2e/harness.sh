@@ -12,19 +12,30 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e-XXXXXX")
 export HOME="$E2E_TMP/home"
 mkdir -p "$HOME"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
-export JACK_DEFAULT_SERVER="corvane-e2e-$$"
+# One fixed name per scenario: JACK keeps a small table of server names, and a
+# fresh name per run would fill it whenever a server is not shut down cleanly.
+export JACK_DEFAULT_SERVER="corvane-e2e-$(basename "$0" .sh)"
 export JACK_NO_AUDIO_RESERVATION=1
 
 E2E_PIDS=()
 E2E_LOGS_DIR="$HOME/.config/Logs/AudioCorvane"
 
+# e2e_stop PID: asks a process to end, waits, and forces it after five seconds.
+e2e_stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 e2e_cleanup() {
     local status=$?
+    # Newest first: the app leaves the server before the server ends.
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${E2E_PIDS[$i]}" 2>/dev/null || true
-    done
-    for pid in "${E2E_PIDS[@]}"; do
-        wait "$pid" 2>/dev/null || true
+        e2e_stop "${E2E_PIDS[$i]}"
     done
     if [[ $status -ne 0 ]]; then
         echo "--- app output ---"; cat "$E2E_TMP/app.out" 2>/dev/null || true
@@ -42,14 +53,31 @@ e2e_fail() {
 }
 
 e2e_start_jack() {
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 8 -P 8 \
-        > "$E2E_TMP/jackd.out" 2>&1 &
-    E2E_PIDS+=($!)
-    for _ in $(seq 100); do
-        jack_lsp > /dev/null 2>&1 && return 0
-        sleep 0.1
+    local attempt
+    for attempt in 1 2; do
+        # Synchronous mode: a late block is waited for, never read half-processed.
+        jackd --no-realtime --sync -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 8 -P 8 \
+            > "$E2E_TMP/jackd.out" 2>&1 &
+        E2E_JACK_PID=$!
+        E2E_PIDS+=($E2E_JACK_PID)
+        for _ in $(seq 100); do
+            jack_lsp > /dev/null 2>&1 && return 0
+            kill -0 "$E2E_JACK_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        # Servers killed elsewhere can leave JACK's table of names full; with no
+        # server running at all, that table holds only stale entries.
+        if grep -q "Too many servers already active" "$E2E_TMP/jackd.out" && ! pgrep -x jackd > /dev/null; then
+            rm -f /dev/shm/jack-shm-registry
+            continue
+        fi
+        break
     done
-    e2e_fail "the JACK dummy server did not start"
+    e2e_fail "the JACK dummy server did not start: $(head -n 3 "$E2E_TMP/jackd.out")"
+}
+
+e2e_stop_jack() {
+    e2e_stop "$E2E_JACK_PID"
 }
 
 e2e_start_display() {
@@ -71,6 +99,15 @@ e2e_start_app() {
     E2E_APP_PID=$!
     E2E_PIDS+=($E2E_APP_PID)
     e2e_wait_for_log "setAudioChannels completed" 20
+}
+
+# e2e_quit_app: ends the app as a session logout would and expects an orderly shut-down.
+e2e_quit_app() {
+    local log
+    log=$(e2e_debug_log)
+    e2e_stop "$E2E_APP_PID"
+    grep -qF "App shutdown - configuration saved for next launch" "$log" \
+        || e2e_fail "the app did not shut down in order on SIGTERM"
 }
 
 e2e_debug_log() {

@@ -17,5 +17,6 @@ done
 log=$(e2e_debug_log)
 grep -qF "=== App Started ===" "$log" || e2e_fail "no welcome line"
 grep -qF "Audio device ready in prepareToPlay: system" "$log" || e2e_fail "the JACK device was not opened"
+e2e_quit_app
 cat "$log"
-echo "PASS: all 8 outputs silent while no channel is selected"
+echo "PASS: all 8 outputs silent while no channel is selected; SIGTERM quits in order"

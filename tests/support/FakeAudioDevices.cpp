@@ -87,6 +87,13 @@ const FakeDeviceSpec* FakeAudioIODeviceType::find (const juce::String& name) con
     return nullptr;
 }
 
+void FakeAudioIODeviceType::removeDevice (const juce::String& name)
+{
+    devices.erase (std::remove_if (devices.begin(), devices.end(), [&] (const auto& d)
+                                   { return d.name == name; }),
+                   devices.end());
+}
+
 juce::StringArray FakeAudioIODeviceType::getDeviceNames (bool wantInputNames) const
 {
     juce::StringArray names;
@@ -133,16 +140,27 @@ juce::AudioIODevice* FakeAudioIODeviceType::createDevice (const juce::String& ou
 }
 
 //==============================================================================
-FakeDeviceManager::FakeDeviceManager (std::vector<FakeDeviceSpec> devices)
-    : specs (std::move (devices))
+FakeDeviceManager::FakeDeviceManager (std::vector<FakeDeviceSpec> devices, std::vector<FakeDeviceSpec> secondTypeDevices)
+    : specs (std::move (devices)), secondSpecs (std::move (secondTypeDevices))
 {
-    getAvailableDeviceTypes(); // creates the fake type
+    getAvailableDeviceTypes(); // creates the fake types
 }
 
 void FakeDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
 {
     fakeType = new FakeAudioIODeviceType (specs);
     types.add (fakeType);
+
+    if (! secondSpecs.empty())
+    {
+        secondType = new FakeAudioIODeviceType (secondSpecs, "Other");
+        types.add (secondType);
+    }
+}
+
+int FakeDeviceManager::opens() const
+{
+    return (fakeType != nullptr ? fakeType->opens : 0) + (secondType != nullptr ? secondType->opens : 0);
 }
 
 juce::String FakeDeviceManager::openDevice (const juce::String& name, int numInputs, int numOutputs)

@@ -26,6 +26,9 @@ public:
     bool hasSeparateInputsAndOutputs() const override { return true; }
     juce::AudioIODevice* createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName) override;
 
+    /** Takes a device off the list, as unplugging it would. */
+    void removeDevice (const juce::String& name);
+
     /** How many times a device of this type was opened. */
     int opens = 0;
 
@@ -39,18 +42,22 @@ private:
 class FakeDeviceManager final : public juce::AudioDeviceManager
 {
 public:
-    explicit FakeDeviceManager (std::vector<FakeDeviceSpec> devices);
+    explicit FakeDeviceManager (std::vector<FakeDeviceSpec> devices, std::vector<FakeDeviceSpec> secondTypeDevices = {});
 
     /** Opens the named device for input (and output, when it has outputs). */
     juce::String openDevice (const juce::String& name, int numInputs = 32, int numOutputs = 32);
 
     FakeAudioIODeviceType* fakeType = nullptr;
+    FakeAudioIODeviceType* secondType = nullptr; // "Other", when it has devices
+
+    /** Opens made by both types. */
+    int opens() const;
 
 protected:
     void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override;
 
 private:
-    std::vector<FakeDeviceSpec> specs;
+    std::vector<FakeDeviceSpec> specs, secondSpecs;
 };
 
 /** "Name 1" ... "Name n". */

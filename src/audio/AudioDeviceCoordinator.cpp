@@ -1,0 +1,380 @@
+#include "audio/AudioDeviceCoordinator.h"
+
+#include "audio/DeviceManager.h"
+
+const juce::String AudioDeviceCoordinator::noDevice = "(No Device)";
+
+namespace
+{
+constexpr int requestedChannels = 32;
+
+juce::StringArray itemTexts (const juce::ComboBox& box)
+{
+    juce::StringArray texts;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        texts.add (box.getItemText (i));
+
+    return texts;
+}
+
+/** A sub-step of an event in the debug log. */
+juce::String step (const juce::String& text)
+{
+    return juce::String::fromUTF8 ("  → ") + text;
+}
+
+bool namesADevice (const juce::String& text)
+{
+    return text.isNotEmpty() && text != AudioDeviceCoordinator::noDevice;
+}
+} // namespace
+
+AudioDeviceCoordinator::AudioDeviceCoordinator (juce::AudioDeviceManager& deviceManagerToUse,
+                                                juce::ComboBox* inputSelector,
+                                                juce::ComboBox* outputSelector,
+                                                juce::ComboBox* pairSelector)
+    : deviceManager (deviceManagerToUse), inputDeviceSelector (inputSelector), outputDeviceSelector (outputSelector), outputPairSelector (pairSelector)
+{
+    deviceManager.addChangeListener (this);
+    startTimer (1000);
+}
+
+AudioDeviceCoordinator::~AudioDeviceCoordinator()
+{
+    stopTimer();
+    deviceManager.removeChangeListener (this);
+}
+
+//==============================================================================
+juce::String AudioDeviceCoordinator::getPairName (const juce::StringArray& outputNames, int pair)
+{
+    auto left = outputNames[2 * pair];
+    auto right = outputNames[2 * pair + 1];
+
+    if (left.isEmpty())
+        left = "Output " + juce::String (2 * pair + 1);
+
+    if (right.isEmpty())
+        right = "Output " + juce::String (2 * pair + 2);
+
+    const auto prefix = juce::String (2 * pair + 1) + "-" + juce::String (2 * pair + 2);
+    const auto baseLeft = DeviceManager::removeLRSuffixes (left);
+    const auto baseRight = DeviceManager::removeLRSuffixes (right);
+
+    if (baseLeft == baseRight && baseLeft.isNotEmpty())
+        return prefix + ": " + baseLeft;
+
+    return prefix + ": " + left + " + " + right;
+}
+
+juce::StringArray AudioDeviceCoordinator::getPairNames (const juce::StringArray& outputNames)
+{
+    juce::StringArray names;
+
+    for (int k = 0; k < outputNames.size() / 2; ++k)
+        names.add (getPairName (outputNames, k));
+
+    return names;
+}
+
+//==============================================================================
+void AudioDeviceCoordinator::fillDeviceLists()
+{
+    inputDeviceSelector->clear (juce::dontSendNotification);
+    outputDeviceSelector->clear (juce::dontSendNotification);
+    inputDeviceSelector->addItem (noDevice, 1);
+    outputDeviceSelector->addItem (noDevice, 1);
+
+    int inputId = 2, outputId = 2;
+
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    {
+        for (const auto& name : type->getDeviceNames (true))
+            inputDeviceSelector->addItem (name, inputId++);
+
+        for (const auto& name : type->getDeviceNames (false))
+            outputDeviceSelector->addItem (name, outputId++);
+    }
+}
+
+void AudioDeviceCoordinator::updateDeviceList()
+{
+    inputDeviceSelector->clear (juce::sendNotificationAsync);
+    outputDeviceSelector->clear (juce::sendNotificationAsync);
+    fillDeviceLists();
+
+    for (auto* selector : { inputDeviceSelector, outputDeviceSelector })
+        selector->setSelectedItemIndex (selector->getNumItems() > 1 ? 1 : 0, juce::sendNotificationAsync);
+}
+
+bool AudioDeviceCoordinator::checkDeviceAvailable (const juce::String& name, bool isInput) const
+{
+    if (name.isEmpty() || name == noDevice)
+        return true;
+
+    return itemTexts (isInput ? *inputDeviceSelector : *outputDeviceSelector).contains (name);
+}
+
+//==============================================================================
+void AudioDeviceCoordinator::handleInputDeviceChanged()
+{
+    const auto name = inputDeviceSelector->getText();
+    auto setup = deviceManager.getAudioDeviceSetup();
+
+    if (namesADevice (name))
+    {
+        // Every input explicitly: with the use-default flag the framework may remember
+        // an earlier setup's count and open the device with no inputs at all.
+        setup.inputDeviceName = name;
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels.clear();
+        setup.inputChannels.setRange (0, requestedChannels, true);
+    }
+    else
+    {
+        setup.inputDeviceName = {};
+        setup.useDefaultInputChannels = false;
+    }
+
+    // An output the window already shows as gone is not opened again on its behalf.
+    if (! namesADevice (outputDeviceSelector->getText()))
+        setup.outputDeviceName = {};
+
+    const auto error = applySetup (setup, true);
+
+    if (error.isNotEmpty())
+        juce::Logger::writeToLog ("Could not open the input device '" + name + "': " + error);
+
+    if (onInputDeviceChanged)
+        onInputDeviceChanged();
+
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
+void AudioDeviceCoordinator::handleOutputDeviceChanged()
+{
+    const auto name = outputDeviceSelector->getText();
+    juce::Logger::writeToLog ("OUTPUT DEVICE CHANGED: " + name);
+
+    auto setup = deviceManager.getAudioDeviceSetup();
+
+    if (namesADevice (name))
+    {
+        // Every output the device has, so that any pair is audible; the routing
+        // silences all but the chosen one.
+        setup.outputDeviceName = name;
+        setup.useDefaultOutputChannels = false;
+        setup.outputChannels.clear();
+        setup.outputChannels.setRange (0, requestedChannels, true);
+        juce::Logger::writeToLog (step ("Enabling output channels 0-31 (every channel the device has)"));
+    }
+    else
+    {
+        setup.outputDeviceName = {};
+        setup.useDefaultOutputChannels = false;
+        juce::Logger::writeToLog (step ("Disabling output"));
+    }
+
+    if (! namesADevice (inputDeviceSelector->getText()))
+        setup.inputDeviceName = {};
+
+    const auto error = applySetup (setup, false);
+
+    if (error.isNotEmpty())
+        juce::Logger::writeToLog (step ("ERROR setting audio device: " + error));
+    else
+        juce::Logger::writeToLog (step ("Audio device setup successful"));
+
+    outputPairSelector->clear (juce::sendNotificationAsync);
+
+    if (auto* device = deviceManager.getCurrentAudioDevice())
+    {
+        const auto names = device->getOutputChannelNames();
+        const auto count = names.size();
+        juce::Logger::writeToLog (step ("Device has " + juce::String (count) + " output channels"));
+
+        if (count % 2 != 0)
+            juce::Logger::writeToLog (juce::String::fromUTF8 ("  ⚠ Warning: Device has odd number of output channels (")
+                                      + juce::String (count) + "), last channel will be ignored");
+
+        const auto pairNames = getPairNames (names);
+
+        for (int k = 0; k < pairNames.size(); ++k)
+            outputPairSelector->addItem (pairNames[k], k + 1);
+
+        if (outputPairSelector->getNumItems() > 0)
+        {
+            outputPairSelector->setSelectedItemIndex (0, juce::sendNotificationAsync);
+            juce::Logger::writeToLog (step ("Selected default output pair 0 (channels 0-1)"));
+        }
+    }
+
+    if (onOutputDeviceChanged)
+        onOutputDeviceChanged();
+
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
+void AudioDeviceCoordinator::handleOutputChannelChanged()
+{
+    const auto p = outputPairSelector->getSelectedItemIndex();
+    juce::Logger::writeToLog ("OUTPUT CHANNEL PAIR CHANGED: pair " + juce::String (p) + " (channels " + juce::String (2 * p)
+                              + "-" + juce::String (2 * p + 1) + ")");
+
+    if (onOutputChannelChanged)
+        onOutputChannelChanged();
+
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
+//==============================================================================
+juce::AudioIODeviceType* AudioDeviceCoordinator::findTypeOf (const juce::String& name, bool isInput) const
+{
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+        if (type->getDeviceNames (isInput).contains (name))
+            return type;
+
+    return nullptr;
+}
+
+juce::String AudioDeviceCoordinator::applySetup (juce::AudioDeviceManager::AudioDeviceSetup setup, bool forInput)
+{
+    const auto& name = forInput ? setup.inputDeviceName : setup.outputDeviceName;
+    auto* type = name.isNotEmpty() ? findTypeOf (name, forInput) : nullptr;
+
+    if (type != nullptr && type->getTypeName() != deviceManager.getCurrentAudioDeviceType())
+    {
+        // The manager opens devices of its current type only; an input and an output
+        // of different types cannot run together.
+        juce::Logger::writeToLog ("Switching audio device type to " + type->getTypeName() + " for '" + name + "'");
+
+        auto& otherName = forInput ? setup.outputDeviceName : setup.inputDeviceName;
+        auto* otherSelector = forInput ? outputDeviceSelector : inputDeviceSelector;
+
+        if (otherName.isNotEmpty() && ! type->getDeviceNames (! forInput).contains (otherName))
+        {
+            juce::Logger::writeToLog (juce::String (forInput ? "Output" : "Input") + " device '" + otherName
+                                      + "' is not a " + type->getTypeName() + " device - switching to No Device");
+            otherName = {};
+            otherSelector->setSelectedItemIndex (0, juce::sendNotificationAsync);
+        }
+
+        deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
+        setup.sampleRate = 0.0;
+        setup.bufferSize = 0;
+    }
+
+    // The same devices running already: re-opening would only interrupt the sound
+    // (and, on JACK, undo the user's patchbay).
+    const auto current = deviceManager.getAudioDeviceSetup();
+    const auto sameDevices = setup.inputDeviceName == current.inputDeviceName
+                             && setup.outputDeviceName == current.outputDeviceName;
+    const auto nothingToOpen = setup.inputDeviceName.isEmpty() && setup.outputDeviceName.isEmpty();
+
+    if (sameDevices && (nothingToOpen ? deviceManager.getCurrentAudioDevice() == nullptr : isDeviceRunning()))
+        return {};
+
+    return deviceManager.setAudioDeviceSetup (setup, true);
+}
+
+//==============================================================================
+void AudioDeviceCoordinator::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &deviceManager)
+        refresh();
+}
+
+void AudioDeviceCoordinator::refresh()
+{
+    juce::Logger::writeToLog ("Audio device configuration changed - refreshing device lists");
+
+    const auto rememberedInput = inputDeviceSelector->getText();
+    const auto rememberedOutput = outputDeviceSelector->getText();
+
+    fillDeviceLists();
+    restoreSelection (*inputDeviceSelector, rememberedInput, "Input");
+    restoreSelection (*outputDeviceSelector, rememberedOutput, "Output");
+
+    juce::Logger::writeToLog ("Device list refresh complete");
+}
+
+void AudioDeviceCoordinator::restoreSelection (juce::ComboBox& selector, const juce::String& remembered, const juce::String& side)
+{
+    if (remembered.isEmpty())
+        return;
+
+    const auto index = itemTexts (selector).indexOf (remembered);
+
+    if (index >= 0)
+    {
+        // Still listed: nothing to re-open, so nothing is notified.
+        selector.setSelectedItemIndex (index, juce::dontSendNotification);
+        return;
+    }
+
+    juce::Logger::writeToLog (side + " device '" + remembered + "' no longer available - switching to No Device");
+    selector.setSelectedItemIndex (0, juce::sendNotificationAsync);
+}
+
+//==============================================================================
+bool AudioDeviceCoordinator::isDeviceRunning() const
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+    return device != nullptr && device->isOpen() && device->isPlaying();
+}
+
+bool AudioDeviceCoordinator::wantsDevice() const
+{
+    return namesADevice (inputDeviceSelector->getText()) || namesADevice (outputDeviceSelector->getText());
+}
+
+juce::StringArray AudioDeviceCoordinator::listedDeviceNames() const
+{
+    juce::StringArray names;
+
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    {
+        names.addArray (type->getDeviceNames (true));
+        names.add ("|");
+        names.addArray (type->getDeviceNames (false));
+        names.add ("|");
+    }
+
+    return names;
+}
+
+void AudioDeviceCoordinator::checkDevicesAlive()
+{
+    const auto running = isDeviceRunning();
+
+    if (wasRunning && ! running && wantsDevice())
+    {
+        juce::Logger::writeToLog ("Audio device stopped running - rescanning devices");
+
+        for (auto* type : deviceManager.getAvailableDeviceTypes())
+            type->scanForDevices();
+
+        refresh();
+    }
+    else if (! running && ++ticksWithoutDevice >= 2)
+    {
+        // Without a running device, look for new ones now and then (ALSA never rescans).
+        ticksWithoutDevice = 0;
+        const auto before = listedDeviceNames();
+
+        for (auto* type : deviceManager.getAvailableDeviceTypes())
+            type->scanForDevices();
+
+        if (listedDeviceNames() != before)
+            refresh();
+    }
+
+    if (running)
+        ticksWithoutDevice = 0;
+
+    wasRunning = running;
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Pair 1 with channel 3 selected plays input 3 on JACK outputs 3 and 4 only; other
+# clients connecting to the app change nothing; a dead server falls back to
+# "(No Device)" within two seconds without ending the app; a new server and the
+# device chosen again bring the strips and the sound back.
+
+source "$(dirname "$0")/harness.sh"
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+
+# The selectors sit in the top bar of the 800 x 600 window for now.
+input_selector=(136 24)
+output_selector=(400 24)
+pair_selector=(664 24)
+strip3=($((10 + 2 * 197 + 94)) $((58 + 94)))
+
+# Focus a selector without opening its menu, then step its selection.
+choose_next_item() {
+    e2e_click "$1" "$2"
+    sleep 0.3
+    xdotool key Escape
+    sleep 0.2
+    xdotool key "$3"
+    sleep 0.5
+}
+
+e2e_click "${strip3[@]}"
+choose_next_item "${pair_selector[@]}" Down
+
+probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
+echo "$probe_output"
+e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"
+e2e_expect_tone "$probe_output" out_4 "$(e2e_input_hz 3)"
+for ch in 1 2 5 6 7 8; do
+    e2e_expect_silent "$probe_output" "out_$ch"
+done
+
+# Another client patched in and out: nothing is re-opened, nothing changes.
+opens_before=$(grep -c "OUTPUT DEVICE CHANGED" "$(e2e_debug_log)")
+jack_connect system:capture_1 AudioCorvane:in_2
+jack_disconnect system:capture_1 AudioCorvane:in_2
+sleep 0.5
+probe_output=$(e2e_probe --settle-ms 300 --measure-ms 600)
+e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"
+e2e_expect_silent "$probe_output" out_1
+[[ $(grep -c "OUTPUT DEVICE CHANGED" "$(e2e_debug_log)") == "$opens_before" ]] || e2e_fail "a patchbay change re-opened the device"
+
+# The server dies.
+e2e_stop_jack
+e2e_wait_for_log "Input device 'system' no longer available - switching to No Device" 2
+e2e_wait_for_log "Output device 'system' no longer available - switching to No Device" 1
+sleep 1
+kill -0 "$E2E_APP_PID" || e2e_fail "the app ended with the server"
+
+# A new server; once the lists show it again, choose it on both sides.
+e2e_start_jack
+sleep 3
+choose_next_item "${input_selector[@]}" Down
+choose_next_item "${output_selector[@]}" Down
+sleep 1
+
+probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
+echo "$probe_output"
+e2e_expect_tone "$probe_output" out_1 "$(e2e_input_hz 3)"
+e2e_expect_tone "$probe_output" out_2 "$(e2e_input_hz 3)"
+e2e_expect_silent "$probe_output" out_3
+
+echo "PASS: pairs, patchbay changes, a dead server and its return"

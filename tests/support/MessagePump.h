@@ -1,0 +1,5 @@
+#pragma once
+
+/** Runs the message loop for a while, so that posted calls, change messages and
+    timers of the code under test run as they would in the app. */
+void pumpMessages (int milliseconds);
