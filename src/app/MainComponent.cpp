@@ -4,6 +4,9 @@
 #include "diagnostics/ErrorHandler.h"
 #include "diagnostics/LogsFolder.h"
 #include "ui/ColorScheme.h"
+#include "ui/DeviceSettingsTabContent.h"
+#include "ui/OutputControlsTabContent.h"
+#include "ui/PlaceholderTabContent.h"
 
 MainComponent::MainComponent()
 {
@@ -24,8 +27,21 @@ MainComponent::MainComponent()
 
     installDeviceHooks();
     installChannelStripHooks();
+    // The configuration manager's hooks are installed here.
 
-    // The hooks of the header, footer and overlays are installed here.
+    addAndMakeVisible (header);
+    installHeaderHooks();
+
+    addAndMakeVisible (footer);
+    // The footer's bug-report hook is installed here.
+
+    aboutModal.onClose = [this]
+    {
+        aboutModal.setVisible (false);
+
+        if (auto* parent = aboutModal.getParentComponent())
+            parent->removeChildComponent (&aboutModal);
+    };
 
     inputDeviceSelector.onChange = [this]
     {
@@ -42,11 +58,6 @@ MainComponent::MainComponent()
         deviceCoordinator.handleOutputChannelChanged();
         appConfig.dirty = true;
     };
-
-    // Until the device tab hosts them, the selectors sit in the top bar.
-    addAndMakeVisible (inputDeviceSelector);
-    addAndMakeVisible (outputDeviceSelector);
-    addAndMakeVisible (outputPairSelector);
 
     addAndMakeVisible (channelViewport);
     channelViewport.setViewedComponent (&channelStripContainer, false);
@@ -68,14 +79,22 @@ MainComponent::MainComponent()
     deviceCoordinator.handleInputDeviceChanged();
     deviceCoordinator.handleOutputDeviceChanged();
     deviceCoordinator.handleOutputChannelChanged();
+    updateFooter();
 
-    // OSC, tabs, the restored gain and the previous crash follow here.
+    // The OSC controller is created and configured here.
+
+    juce::Logger::writeToLog ("App started - configuration restored from last session");
+
+    setupTabFramework();
+
+    // The restored output gain is applied and a previous crash offered here.
 }
 
 MainComponent::~MainComponent()
 {
     setLookAndFeel (nullptr);
 
+    // The session is saved here.
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
 
     if (previousCrashLog.existsAsFile())
@@ -91,6 +110,7 @@ MainComponent::~MainComponent()
     fileLogger.reset();
 }
 
+//==============================================================================
 void MainComponent::installErrorAlert()
 {
     ErrorHandler::getInstance().onError = [] (const juce::String& message,
@@ -112,6 +132,10 @@ void MainComponent::installDeviceHooks()
     deviceCoordinator.onInputDeviceChanged = [this]
     {
         channelStripManager.updateChannelStrips();
+
+        if (tracksTab != nullptr)
+            tracksTab->updateChannelList (channelStripManager.getStripNames());
+
         resized();
     };
 
@@ -122,7 +146,8 @@ void MainComponent::installDeviceHooks()
         audioRouter.setSelectedOutputPair (pair);
     };
 
-    // The footer is refreshed here (onDevicesChanged).
+    deviceCoordinator.onDevicesChanged = [this]
+    { updateFooter(); };
 }
 
 void MainComponent::installChannelStripHooks()
@@ -130,15 +155,25 @@ void MainComponent::installChannelStripHooks()
     channelStripManager.onChannelSelected = [this] (int index)
     {
         audioRouter.setSelectedInputChannel (index);
+
+        if (tracksTab != nullptr)
+            tracksTab->setSelectedChannel (index);
+
+        // The OSC controller reports the selection here.
     };
 
     channelStripManager.onChannelLabelChanged = [this]
     { updateInputChannelLabel(); };
     channelStripManager.onLayoutNeeded = [this]
     { resized(); };
+    channelStripManager.onChannelNamesReset = [this] (const juce::StringArray& names)
+    {
+        if (tracksTab != nullptr)
+            tracksTab->updateChannelList (names);
+    };
 
     channelStripManager.onStripsWillChange = [this]
-    { levelTargets.clear(); };
+    { publishLevelTargets (false, true); };
     channelStripManager.onStripsChanged = [this]
     {
         publishLevelTargets();
@@ -146,19 +181,188 @@ void MainComponent::installChannelStripHooks()
     };
 }
 
-void MainComponent::publishLevelTargets()
+void MainComponent::installHeaderHooks()
+{
+    header.onPreviousChannel = [this]
+    { channelStripManager.selectPreviousChannel(); };
+    header.onNextChannel = [this]
+    { channelStripManager.selectNextChannel(); };
+    header.onLogoClicked = [this]
+    { showOverlay (aboutModal); };
+    header.onLeftPanelToggle = [this]
+    { togglePanel (PanelLocation::Left, &HeaderComponent::setLeftPanelVisible); };
+    header.onRightPanelToggle = [this]
+    { togglePanel (PanelLocation::Right, &HeaderComponent::setRightPanelVisible); };
+    header.onBottomPanelToggle = [this]
+    { togglePanel (PanelLocation::Bottom, &HeaderComponent::setBottomPanelVisible); };
+}
+
+void MainComponent::togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool))
+{
+    const auto visible = ! tabFrameworkManager.isPanelVisible (location);
+    tabFrameworkManager.setPanelVisible (location, visible);
+    (header.*showOnHeader) (visible);
+    appConfig.dirty = true;
+}
+
+void MainComponent::showOverlay (ModalBase& overlay)
+{
+    auto* top = getTopLevelComponent();
+    overlay.setVisible (true);
+    top->addAndMakeVisible (overlay);
+    overlay.setBounds (top->getLocalBounds());
+    overlay.toFront (true);
+}
+
+//==============================================================================
+void MainComponent::setupTabFramework()
+{
+    tabRegistry.registerTabType ("tracks", "Tracks", [this]
+                                 {
+                                     auto content = std::make_unique<TracksTabContent> (&appConfig);
+                                     tracksTab = content.get();
+                                     content->onChannelNameChanged = [this] (int index, const juce::String& name)
+                                     { handleTrackRenamed (index, name); };
+                                     content->onRowsWillChange = [this] { publishLevelTargets (true, false); };
+                                     content->onRowsChanged = [this] { publishLevelTargets(); };
+                                     content->updateChannelList (channelStripManager.getStripNames());
+
+                                     if (channelStripManager.getSelectedIndex() >= 0)
+                                         content->setSelectedChannel (channelStripManager.getSelectedIndex());
+
+                                     return std::unique_ptr<TabContent> (std::move (content)); });
+
+    tabRegistry.registerTabType ("placeholder1", "Panel 1", []
+                                 { return std::make_unique<PlaceholderTabContent> ("Panel 1", ColorScheme::Primary.withAlpha ((juce::uint8) 0x33)); });
+    tabRegistry.registerTabType ("placeholder2", "Panel 2", []
+                                 { return std::make_unique<PlaceholderTabContent> ("Panel 2", juce::Colours::green.withAlpha ((juce::uint8) 0x33)); });
+
+    tabRegistry.registerTabType ("outputControls", "Output", [this]
+                                 {
+                                     auto content = std::make_unique<OutputControlsTabContent>();
+                                     outputMeter = &content->getMeter();
+                                     outputMeter->onGainChanged = [this] (float dB)
+                                     {
+                                         audioRouter.setGain (OutputControlsTabContent::decibelsToGain (dB));
+                                         appConfig.dirty = true;
+                                     };
+                                     publishLevelTargets();
+                                     return std::unique_ptr<TabContent> (std::move (content)); });
+
+    tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
+                                 { return std::make_unique<DeviceSettingsTabContent>(); });
+
+    // The OSC tab type and the OSC controller's status hook are registered here.
+
+    auto left = std::make_unique<PanelContainer> (PanelLocation::Left, tabRegistry, false);
+    left->setTitle ("Tracks");
+    left->addTab ("tracks", "Tracks");
+    tabFrameworkManager.registerPanel (PanelLocation::Left, std::move (left));
+
+    auto right = std::make_unique<PanelContainer> (PanelLocation::Right, tabRegistry, false);
+    right->setTitle ("Output");
+    right->addTab ("outputControls", "Output");
+    tabFrameworkManager.registerPanel (PanelLocation::Right, std::move (right));
+
+    auto bottom = std::make_unique<PanelContainer> (PanelLocation::Bottom, tabRegistry, true);
+    bottom->addTab ("deviceSettings", "Audio I/O");
+    bottom->addTab ("oscSettings", "OSC");
+    auto* bottomPanel = bottom.get();
+    tabFrameworkManager.registerPanel (PanelLocation::Bottom, std::move (bottom));
+
+    if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (bottomPanel->getActiveTabContent()))
+    {
+        deviceTab->setComboBoxes (&inputDeviceSelector, &outputDeviceSelector, &outputPairSelector);
+        deviceTab->onTestToneClicked = [this, deviceTab]
+        { handleTestToneClicked (*deviceTab); };
+    }
+
+    tabFrameworkManager.setPanelVisible (PanelLocation::Left, appConfig.leftPanelVisible);
+    tabFrameworkManager.setPanelVisible (PanelLocation::Right, appConfig.rightPanelVisible);
+    tabFrameworkManager.setPanelVisible (PanelLocation::Bottom, appConfig.bottomPanelVisible);
+    header.setLeftPanelVisible (appConfig.leftPanelVisible);
+    header.setRightPanelVisible (appConfig.rightPanelVisible);
+    header.setBottomPanelVisible (appConfig.bottomPanelVisible);
+
+    tabFrameworkManager.onLayoutChanged = [this]
+    { resized(); };
+
+    for (const auto location : { PanelLocation::Left, PanelLocation::Right, PanelLocation::Top, PanelLocation::Bottom })
+        if (auto* panel = tabFrameworkManager.getPanel (location))
+            addChildComponent (panel);
+
+    resized();
+}
+
+void MainComponent::handleTestToneClicked (DeviceSettingsTabContent& deviceTab)
+{
+    const auto playing = audioRouter.toggleTestTone();
+    const auto text = playing ? "Stop Test" : "Test Output";
+    auto& button = deviceTab.getTestToneButton();
+
+    if (button.getButtonText() != text)
+        button.setButtonText (text);
+}
+
+void MainComponent::handleTrackRenamed (int index, const juce::String& name)
+{
+    if (auto* strip = channelStripManager.getStrip (index))
+        strip->setName (name);
+
+    if (index == channelStripManager.getSelectedIndex())
+        updateInputChannelLabel();
+}
+
+void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 {
     LevelTargets targets;
 
-    for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
-        targets.addStrip (channelStripManager.getStrip (i)->getLevelWord());
+    if (withStrips)
+        for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
+            targets.addStrip (channelStripManager.getStrip (i)->getLevelWord());
+
+    if (withTrackRows && tracksTab != nullptr)
+    {
+        for (int i = 0; i < tracksTab->getNumItems(); ++i)
+            targets.addTrackItem (tracksTab->getItem (i)->getMeter().getLevelWord());
+
+        targets.tracksActive = &tracksTab->getActiveFlag();
+    }
+
+    if (outputMeter != nullptr)
+        targets.output = &outputMeter->getLevelWord();
 
     levelTargets.publish (targets);
 }
 
+//==============================================================================
 void MainComponent::updateInputChannelLabel()
 {
-    // The header's selected-input label is refreshed here.
+    auto& label = header.getTrackNavigation().getChannelLabel();
+    const auto selected = channelStripManager.getSelectedIndex();
+
+    if (auto* strip = channelStripManager.getStrip (selected))
+    {
+        const auto k = strip->getChannelIndex();
+        juce::String name;
+
+        if (auto* device = deviceManager.getCurrentAudioDevice())
+            name = device->getInputChannelNames()[k];
+
+        if (name.isEmpty())
+            name = "Channel " + juce::String (k + 1);
+
+        label.setText ("Input " + juce::String (k + 1) + ": " + name, juce::dontSendNotification);
+        return;
+    }
+
+    label.setText ("No Input Selected", juce::dontSendNotification);
+}
+
+void MainComponent::updateFooter()
+{
+    footer.setInputDevice (inputDeviceSelector.getText());
+    footer.setOutputDevice (outputDeviceSelector.getText(), outputPairSelector.getText());
 }
 
 //==============================================================================
@@ -175,15 +379,12 @@ void MainComponent::resized()
     const auto rest = h - headerHeight;
     const auto footerHeight = juce::jmin (32, rest);
 
-    // Until the device tab hosts them, the selectors sit in the top bar.
-    auto top = juce::Rectangle<int> (0, 0, w, headerHeight).reduced (8, 10);
-    const auto third = (top.getWidth() - 16) / 3;
-    inputDeviceSelector.setBounds (top.removeFromLeft (third));
-    outputDeviceSelector.setBounds (top.removeFromLeft (third + 8).withTrimmedLeft (8));
-    outputPairSelector.setBounds (top.withTrimmedLeft (8));
+    header.setBounds (0, 0, w, headerHeight);
+    footer.setBounds (0, headerHeight + rest - footerHeight, w, footerHeight);
 
-    // The side panels take their share of this area once they exist.
-    layOutStrips ({ 0, headerHeight, w, rest - footerHeight });
+    tabFrameworkManager.setAvailableArea ({ 0, headerHeight, w, rest - footerHeight });
+    tabFrameworkManager.calculateLayout();
+    layOutStrips (tabFrameworkManager.getCentreArea());
 }
 
 void MainComponent::layOutStrips (juce::Rectangle<int> centre)

@@ -5,14 +5,23 @@
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
 #include "channels/ChannelStripManager.h"
+#include "channels/IntegratedOutputMeter.h"
+#include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
+#include "ui/AboutModal.h"
 #include "ui/AudioCorvaneLookAndFeel.h"
+#include "ui/FooterComponent.h"
+#include "ui/HeaderComponent.h"
+#include "ui/TabFrameworkManager.h"
+#include "ui/TabRegistry.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <memory>
+
+class DeviceSettingsTabContent;
 
 /** The window's content and the root of ownership: it hosts the audio callback
     and wires every other object through their hooks.
@@ -34,32 +43,61 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
 
+    void updateFooter();
+    void updateInputChannelLabel();
+
+    //==============================================================================
+    // Read access for tests and for the user's view of the window.
+    HeaderComponent& getHeader() noexcept { return header; }
+    FooterComponent& getFooter() noexcept { return footer; }
+    AboutModal& getAboutModal() noexcept { return aboutModal; }
+    ChannelStripManager& getChannelStripManager() noexcept { return channelStripManager; }
+    TabFrameworkManager& getTabFrameworkManager() noexcept { return tabFrameworkManager; }
+    AudioRouter& getAudioRouter() noexcept { return audioRouter; }
+    TracksTabContent* getTracksTab() const noexcept { return tracksTab.getComponent(); }
+    IntegratedOutputMeter* getOutputMeter() const noexcept { return outputMeter; }
+    juce::Viewport& getChannelViewport() noexcept { return channelViewport; }
+    int getCurrentOutputPair() const noexcept { return currentOutputPair.load(); }
+
+    /** Shows an overlay over the whole window. */
+    void showOverlay (ModalBase& overlay);
+
 private:
     void installErrorAlert();
-    void installChannelStripHooks();
     void installDeviceHooks();
-    void updateInputChannelLabel();
+    void installChannelStripHooks();
+    void installHeaderHooks();
+    void setupTabFramework();
+    void togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));
+    void handleTestToneClicked (DeviceSettingsTabContent& deviceTab);
+    void handleTrackRenamed (int index, const juce::String& name);
     void layOutStrips (juce::Rectangle<int> centre);
 
-    /** Hands the audio callback the level words of every meter that exists now. */
-    void publishLevelTargets();
+    /** Hands the audio callback the level words of the meters that exist and stay. */
+    void publishLevelTargets (bool withStrips = true, bool withTrackRows = true);
 
     //==============================================================================
     /** First, so that it outlives every meter whose level word it hands over. */
     LevelTargetExchange levelTargets;
 
-    // Header, footer and overlays take their places here.
+    HeaderComponent header;
+    FooterComponent footer;
+    AboutModal aboutModal;
+    // The bug-report overlay goes here.
     juce::ComboBox inputDeviceSelector;
     juce::ComboBox outputDeviceSelector;
     juce::ComboBox outputPairSelector;
     juce::Viewport channelViewport;
     juce::Component channelStripContainer;
-    // The output meter and Tracks tab pointers go here.
+    IntegratedOutputMeter* outputMeter = nullptr;
+    juce::Component::SafePointer<TracksTabContent> tracksTab;
     AudioDeviceCoordinator deviceCoordinator { deviceManager, &inputDeviceSelector, &outputDeviceSelector, &outputPairSelector };
     ChannelStripManager channelStripManager { deviceManager, channelStripContainer, &appConfig };
-    // The configuration manager and the tab framework go here.
+    // The configuration manager goes here.
+    TabFrameworkManager tabFrameworkManager;
+    TabRegistry tabRegistry;
     AudioRouter audioRouter;
-    // The OSC controller goes here.
+    // The OSC controller and the OSC tab pointer go here.
     std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;
     AppConfig appConfig;

@@ -10,11 +10,14 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-# The selectors sit in the top bar of the 800 x 600 window for now.
-input_selector=(136 24)
-output_selector=(400 24)
-pair_selector=(664 24)
-strip3=($((10 + 2 * 197 + 94)) $((58 + 94)))
+# The selectors are in the "Audio I/O" tab of the bottom panel, which the header's
+# middle panel button shows. With it the 800 x 600 window's strip viewport is
+# (260, 58, 530, 350): four columns of 126-pixel cells.
+bottom_panel_button=(722 24)
+input_selector=(144 527)
+output_selector=(412 527)
+pair_selector=(667 527)
+strip3=($((260 + 2 * 134 + 63)) $((58 + 63)))
 
 # Focus a selector without opening its menu, then step its selection.
 choose_next_item() {
@@ -26,6 +29,8 @@ choose_next_item() {
     sleep 0.5
 }
 
+e2e_click "${bottom_panel_button[@]}"
+sleep 0.3
 e2e_click "${strip3[@]}"
 choose_next_item "${pair_selector[@]}" Down
 

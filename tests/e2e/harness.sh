@@ -99,6 +99,10 @@ e2e_start_app() {
     E2E_APP_PID=$!
     E2E_PIDS+=($E2E_APP_PID)
     e2e_wait_for_log "setAudioChannels completed" 20
+    # The window is shown last; then the start-up's posted device changes settle.
+    e2e_wait_for_log "MainWindow: After setResizeLimits" 10
+    xdotool search --sync --onlyvisible --name "^Audio Corvane$" > /dev/null
+    sleep 0.5
 }
 
 # e2e_quit_app: ends the app as a session logout would and expects an orderly shut-down.
@@ -163,7 +167,7 @@ e2e_input_hz() {
 }
 
 e2e_window() {
-    xdotool search --sync --name "^Audio Corvane$" | head -n 1
+    xdotool search --sync --onlyvisible --name "^Audio Corvane$" | head -n 1
 }
 
 # e2e_click X Y: a left click at window coordinates.

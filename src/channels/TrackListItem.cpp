@@ -1,0 +1,164 @@
+#include "channels/TrackListItem.h"
+
+#include "ui/ColorScheme.h"
+#include "ui/Typography.h"
+
+TrackListItem::TrackListItem (int channelIndexToShow, const juce::String& initialName)
+    : channelIndex (channelIndexToShow), name (initialName)
+{
+    using namespace ColorScheme;
+
+    addAndMakeVisible (meter);
+    addAndMakeVisible (nameEditor);
+
+    nameEditor.setMultiLine (false);
+    nameEditor.setInputRestrictions (20);
+    nameEditor.setFont (Typography::getFont (Typography::Style::Body, Typography::Weight::Regular));
+    nameEditor.setJustification (juce::Justification::centredLeft);
+    nameEditor.setSelectAllWhenFocused (true);
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    nameEditor.setColour (juce::TextEditor::textColourId, TextPrimary);
+    nameEditor.setColour (juce::TextEditor::highlightColourId, Primary.withAlpha ((juce::uint8) 0x59));
+    nameEditor.setColour (juce::TextEditor::highlightedTextColourId, TextPrimary);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    nameEditor.setText (name, juce::dontSendNotification);
+
+    nameEditor.onReturnKey = [this]
+    {
+        handleTextEditorReturnKey();
+
+        if (onNavigate)
+            onNavigate (channelIndex, true);
+    };
+    nameEditor.onEscapeKey = [this]
+    { nameEditor.setText (name, juce::dontSendNotification); };
+    nameEditor.onFocusLost = [this]
+    { handleTextEditorReturnKey(); };
+}
+
+juce::String TrackListItem::cleanName (const juce::String& typed)
+{
+    juce::String cleaned;
+
+    for (auto c : typed.trim())
+        if (c >= 32 && c != 127 && c != '&' && c != '<' && c != '>')
+            cleaned += juce::String::charToString (c);
+
+    return cleaned;
+}
+
+void TrackListItem::handleTextEditorReturnKey()
+{
+    const auto typed = nameEditor.getText();
+    const auto t = cleanName (typed);
+
+    if (t.isEmpty())
+    {
+        nameEditor.setText (name, juce::dontSendNotification);
+        return;
+    }
+
+    if (t != typed)
+        nameEditor.setText (t, juce::dontSendNotification);
+
+    if (t != name)
+    {
+        name = t;
+
+        if (onNameChanged)
+            onNameChanged (channelIndex, t);
+    }
+}
+
+void TrackListItem::setSelected (bool shouldBeSelected)
+{
+    if (shouldBeSelected == isSelected)
+        return;
+
+    isSelected = shouldBeSelected;
+    repaint();
+}
+
+void TrackListItem::focusName()
+{
+    nameEditor.grabKeyboardFocus();
+    nameEditor.selectAll();
+}
+
+//==============================================================================
+void TrackListItem::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    repaint();
+}
+
+void TrackListItem::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    repaint();
+}
+
+void TrackListItem::mouseDown (const juce::MouseEvent&)
+{
+    focusName();
+}
+
+void TrackListItem::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    auto left = w;
+    const auto take = [&left] (int wanted)
+    {
+        const auto taken = juce::jmin (wanted, juce::jmax (0, left));
+        left -= taken;
+        return taken;
+    };
+
+    auto c = take (8);
+    take (6); // right reserve
+    c += take (16);
+    c += take (32);
+    const auto m = take (40);
+    const auto g = juce::jmin (left, 10);
+    const auto rest = left;
+    const auto mh = juce::jmin (14, h - 8);
+
+    meter.setBounds (c - (40 - m) / 2, (h - mh) / 2, 40, mh);
+    nameEditor.setBounds (c + m + g, 4, juce::jmax (0, rest - g), juce::jmax (0, h - 8));
+}
+
+void TrackListItem::paint (juce::Graphics& g)
+{
+    using namespace ColorScheme;
+
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const juce::Rectangle<float> row (2.0f, 1.0f, juce::jmax (0.0f, w - 4.0f), juce::jmax (0.0f, h - 2.0f));
+
+    if (isSelected || isHovered)
+    {
+        g.setColour (isSelected ? ListRowSelected : ListRowHover);
+        g.fillRoundedRectangle (row, 4.0f);
+    }
+
+    if (isSelected)
+    {
+        g.setColour (ListRowSelectedBorder);
+        g.drawRoundedRectangle (row, 4.0f, 1.0f);
+    }
+
+    const auto d = juce::jmin (12, juce::jmax (0, getWidth() - 16));
+    g.setColour (isSelected ? ActiveIndicatorOn : ActiveIndicatorOff);
+    g.fillEllipse ((float) (8 + (d - 8) / 2), (float) ((getHeight() - 8) / 2), 8.0f, 8.0f);
+
+    g.setColour (isSelected ? Primary : TextSecondary);
+    g.setFont (Typography::getFont (Typography::Style::Caption, Typography::Weight::Regular));
+    const auto numberX = 8 + d + 4;
+    g.drawText (juce::String (channelIndex + 1),
+                juce::Rectangle<int> (numberX, 0, juce::jmin (28, juce::jmax (0, getWidth() - numberX)), getHeight()),
+                juce::Justification::centredLeft,
+                true);
+}

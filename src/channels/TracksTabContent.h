@@ -1,0 +1,62 @@
+#pragma once
+
+#include "channels/TrackListItem.h"
+#include "config/AppConfig.h"
+#include "ui/TabContent.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** The Tracks tab: one row per input channel, for naming the tracks of a session
+    one after the other. It shows the monitored channel but never selects one.
+*/
+class TracksTabContent final : public TabContent
+{
+public:
+    explicit TracksTabContent (AppConfig* appConfigToUse);
+    ~TracksTabContent() override;
+
+    /** Called after a row's name was stored. */
+    std::function<void (int, const juce::String&)> onChannelNameChanged;
+
+    /** Before any row is destroyed, and after a new set exists: the audio callback
+        must stop reaching the old rows' meters first. */
+    std::function<void()> onRowsWillChange;
+    std::function<void()> onRowsChanged;
+
+    void updateChannelList (const juce::StringArray& names);
+    void setSelectedChannel (int channel);
+
+    void tabActivated() override { isActive.store (true); }
+    void tabDeactivated() override { isActive.store (false); }
+
+    /** The "shown" flag the audio callback reads before raising the rows' meters. */
+    const std::atomic<bool>& getActiveFlag() const noexcept { return isActive; }
+
+    int getNumItems() const noexcept { return (int) items.size(); }
+    TrackListItem* getItem (int index) const noexcept;
+    int getSelectedChannel() const noexcept { return selectedChannel; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    static constexpr int rowHeight = 28;
+
+private:
+    void rebuildList (const juce::StringArray& names);
+    void storeName (int index, const juce::String& name);
+    void navigate (int index, bool forward);
+    void scrollToRow (int index);
+
+    AppConfig* appConfig;
+    juce::Viewport viewport;
+    juce::Component listContainer;
+    std::vector<std::unique_ptr<TrackListItem>> items;
+    int selectedChannel = -1;
+    std::atomic<bool> isActive { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TracksTabContent)
+};

@@ -1,0 +1,58 @@
+#include "ui/AboutModal.h"
+
+#include "app/BundleInfo.h"
+#include "ui/ColorScheme.h"
+#include "ui/Typography.h"
+
+namespace
+{
+juce::String applicationVersion()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        return app->getApplicationVersion();
+
+    return BundleInfo::getShortVersion ("0.0.0");
+}
+} // namespace
+
+AboutModal::AboutModal()
+{
+    using Style = Typography::Style;
+    using Weight = Typography::Weight;
+
+    const auto setUp = [this] (juce::Label& label, const juce::String& text, juce::Font font, juce::Colour colour)
+    {
+        addAndMakeVisible (label);
+        label.setText (text, juce::dontSendNotification);
+        label.setFont (font);
+        label.setColour (juce::Label::textColourId, colour);
+        label.setJustificationType (juce::Justification::centred);
+        label.setInterceptsMouseClicks (false, false);
+    };
+
+    setUp (nameLabel, "Audio Corvane", Typography::getFont (Style::Display, Weight::Bold).withHeight (36.0f), ColorScheme::Primary);
+    setUp (versionLabel, "Version " + applicationVersion(), Typography::getFont (Style::Body, Weight::Regular), ColorScheme::TextSecondary);
+    setUp (taglineLabel,
+           "Professional audio input monitoring\nwith real-time metering and routing",
+           Typography::getFont (Style::Body, Weight::Regular),
+           ColorScheme::TextPrimary);
+    setUp (closeHintLabel, "Click anywhere to close", Typography::getFont (Style::Caption, Weight::Regular), ColorScheme::TextSecondary);
+}
+
+void AboutModal::resizeContent (juce::Rectangle<int> content)
+{
+    const auto x = content.getX() + 40;
+    const auto width = juce::jmax (0, content.getWidth() - 80);
+    const auto bottom = content.getBottom() - 40;
+
+    const auto place = [&] (juce::Label& label, int offset, int height)
+    {
+        const auto top = content.getY() + offset;
+        label.setBounds (x, top, width, juce::jmax (0, juce::jmin (height, bottom - top)));
+    };
+
+    place (nameLabel, 40, 50);
+    place (versionLabel, 100, 24);
+    place (taglineLabel, 144, 48);
+    place (closeHintLabel, 248, 36);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The bottom bar: the input device, the output device with its pair, and the
+    button that opens the bug report.
+*/
+class FooterComponent final : public juce::Component
+{
+public:
+    FooterComponent();
+
+    std::function<void()> onReportBug;
+
+    void setInputDevice (const juce::String& name);
+    void setOutputDevice (const juce::String& deviceName, const juce::String& channels);
+
+    juce::Label& getInputLabel() noexcept { return inputLabel; }
+    juce::Label& getOutputLabel() noexcept { return outputLabel; }
+    juce::TextButton& getReportBugButton() noexcept { return reportBugButton; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::Label inputLabel;
+    juce::TextButton reportBugButton;
+    juce::Label outputLabel;
+    juce::String inputDeviceName, outputDeviceName, outputChannels;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterComponent)
+};
