@@ -336,27 +336,27 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 }
 
 //==============================================================================
+juce::String MainComponent::makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames)
+{
+    if (channelIndex < 0)
+        return "No Input Selected";
+
+    auto name = deviceInputNames[channelIndex];
+
+    if (name.isEmpty())
+        name = "Channel " + juce::String (channelIndex + 1);
+
+    return "Input " + juce::String (channelIndex + 1) + ": " + name;
+}
+
 void MainComponent::updateInputChannelLabel()
 {
-    auto& label = header.getTrackNavigation().getChannelLabel();
-    const auto selected = channelStripManager.getSelectedIndex();
+    const auto* strip = channelStripManager.getStrip (channelStripManager.getSelectedIndex());
+    auto* device = deviceManager.getCurrentAudioDevice();
+    const auto text = makeInputChannelLabel (strip != nullptr ? strip->getChannelIndex() : -1,
+                                             device != nullptr ? device->getInputChannelNames() : juce::StringArray());
 
-    if (auto* strip = channelStripManager.getStrip (selected))
-    {
-        const auto k = strip->getChannelIndex();
-        juce::String name;
-
-        if (auto* device = deviceManager.getCurrentAudioDevice())
-            name = device->getInputChannelNames()[k];
-
-        if (name.isEmpty())
-            name = "Channel " + juce::String (k + 1);
-
-        label.setText ("Input " + juce::String (k + 1) + ": " + name, juce::dontSendNotification);
-        return;
-    }
-
-    label.setText ("No Input Selected", juce::dontSendNotification);
+    header.getTrackNavigation().getChannelLabel().setText (text, juce::dontSendNotification);
 }
 
 void MainComponent::updateFooter()
@@ -393,29 +393,12 @@ void MainComponent::layOutStrips (juce::Rectangle<int> centre)
     const auto vh = juce::jmax (centre.getHeight() - 20, 0);
     channelViewport.setBounds (centre.getX() + 10, centre.getY() + 10, vw, vh);
 
-    const auto n = channelStripManager.getNumStrips();
+    juce::Array<juce::Component*> strips;
 
-    if (n == 0)
-    {
-        channelStripContainer.setBounds (0, 0, vw, vh);
-        return;
-    }
+    for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
+        strips.add (channelStripManager.getStrip (i));
 
-    if (vw <= 0 || vh <= 0)
-    {
-        channelStripContainer.setBounds (0, 0, vw, 0);
-
-        for (int i = 0; i < n; ++i)
-            channelStripManager.getStrip (i)->setBounds ({});
-
-        return;
-    }
-
-    const auto grid = StripGridLayout::compute (n, vw, vh);
-    channelStripContainer.setBounds (0, 0, juce::jmax (vw, grid.getGridWidth()), grid.getGridHeight());
-
-    for (int i = 0; i < n; ++i)
-        channelStripManager.getStrip (i)->setBounds (grid.getCell (i));
+    StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
 }
 
 //==============================================================================

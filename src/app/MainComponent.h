@@ -46,6 +46,9 @@ public:
     void updateFooter();
     void updateInputChannelLabel();
 
+    /** The selected-input label: the device's own name of the channel, not the track name. */
+    static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames);
+
     //==============================================================================
     // Read access for tests and for the user's view of the window.
     HeaderComponent& getHeader() noexcept { return header; }

@@ -39,3 +39,30 @@ juce::Rectangle<int> StripGridLayout::getCell (int index) const noexcept
 {
     return { (index % columns) * (side + gap), (index / columns) * (side + gap), side, side };
 }
+
+void StripGridLayout::layOut (juce::Component& container, const juce::Array<juce::Component*>& strips, int vw, int vh)
+{
+    const auto n = strips.size();
+
+    if (n == 0)
+    {
+        container.setBounds (0, 0, vw, vh);
+        return;
+    }
+
+    if (vw <= 0 || vh <= 0)
+    {
+        container.setBounds (0, 0, vw, 0);
+
+        for (auto* strip : strips)
+            strip->setBounds ({});
+
+        return;
+    }
+
+    const auto grid = compute (n, vw, vh);
+    container.setBounds (0, 0, juce::jmax (vw, grid.getGridWidth()), grid.getGridHeight());
+
+    for (int i = 0; i < n; ++i)
+        strips[i]->setBounds (grid.getCell (i));
+}

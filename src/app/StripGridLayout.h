@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** The square grid of channel strips: the column count whose cells are largest,
     with 8-pixel gaps. Allocates nothing; runs on every resize.
@@ -20,4 +20,8 @@ struct StripGridLayout
     int getGridHeight() const noexcept { return rows * (side + gap) - gap; }
 
     juce::Rectangle<int> getCell (int index) const noexcept;
+
+    /** Sizes the strips' container for a viewport of vw x vh and places the strips in
+        the best grid; with no room, the strips get empty bounds at the origin. */
+    static void layOut (juce::Component& container, const juce::Array<juce::Component*>& strips, int vw, int vh);
 };

@@ -1,0 +1,86 @@
+#include "app/MainComponent.h"
+#include "support/ComponentProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (InputChannelLabel, ShowsTheDevicesChannelNameOrItsNumber)
+{
+    EXPECT_EQ (MainComponent::makeInputChannelLabel (-1, { "A", "B" }), "No Input Selected");
+    EXPECT_EQ (MainComponent::makeInputChannelLabel (3, { "1", "2", "3", "Mic L" }), "Input 4: Mic L");
+    EXPECT_EQ (MainComponent::makeInputChannelLabel (3, { "1", "2" }), "Input 4: Channel 4");
+    EXPECT_EQ (MainComponent::makeInputChannelLabel (0, { "" }), "Input 1: Channel 1");
+}
+
+/** The whole window's content, built as at start-up; this machine's test run has no
+    audio device, so the device lists hold only "(No Device)". */
+struct Window
+{
+    Window() { ensureNoJackServerIsPicked(); }
+
+    static void ensureNoJackServerIsPicked() { setenv ("JACK_DEFAULT_SERVER", "corvane-unit-tests-no-server", 1); }
+
+    std::unique_ptr<MainComponent> main { (ensureNoJackServerIsPicked(), std::make_unique<MainComponent>()) };
+};
+
+TEST (MainWindow, StartsWithNothingSelectedAndTheDefaultPanels)
+{
+    Window w;
+    auto& main = *w.main;
+
+    EXPECT_EQ (main.getWidth(), 800);
+    EXPECT_EQ (main.getHeight(), 600);
+    EXPECT_EQ (main.getAudioRouter().getSelectedInputChannel(), -1);
+    EXPECT_EQ (main.getHeader().getTrackNavigation().getChannelLabel().getText(), "No Input Selected");
+    EXPECT_TRUE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Left));
+    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Right));
+    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Bottom));
+    EXPECT_NE (main.getTracksTab(), nullptr);
+    EXPECT_NE (main.getOutputMeter(), nullptr);
+    EXPECT_EQ (main.getFooter().getInputLabel().getText(), "Input: (No Device)");
+}
+
+TEST (MainWindow, TheLayoutLeavesTheCentreToTheStrips)
+{
+    Window w;
+    auto& main = *w.main;
+    EXPECT_EQ (main.getHeader().getBounds(), juce::Rectangle<int> (0, 0, 800, 48));
+    EXPECT_EQ (main.getFooter().getBounds(), juce::Rectangle<int> (0, 568, 800, 32));
+    EXPECT_EQ (main.getChannelViewport().getBounds(), juce::Rectangle<int> (260, 58, 530, 500));
+
+    main.getHeader().getLeftPanelButton().triggerClick();
+    main.getHeader().onLeftPanelToggle();
+    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Left));
+    EXPECT_FALSE (main.getHeader().getLeftPanelButton().getToggleState());
+    EXPECT_EQ (main.getChannelViewport().getBounds(), juce::Rectangle<int> (10, 58, 780, 500));
+}
+
+TEST (MainWindow, TheLogoOpensAboutOverTheWindowAndAClickClosesIt)
+{
+    Window w;
+    auto& main = *w.main;
+
+    main.getHeader().onLogoClicked();
+    auto& about = main.getAboutModal();
+    ASSERT_TRUE (about.isVisible());
+    EXPECT_EQ (about.getParentComponent(), &main); // no window around it here: the content is the top level
+    EXPECT_EQ (about.getContentBounds(), juce::Rectangle<int> (200, 140, 400, 320));
+
+    about.mouseDown (ComponentProbe::mouseAt (about, 300, 200));
+    EXPECT_FALSE (about.isVisible());
+    EXPECT_EQ (about.getParentComponent(), nullptr);
+}
+
+TEST (MainWindow, AGainFromTheFaderReachesTheRouter)
+{
+    Window w;
+    auto& meter = *w.main->getOutputMeter();
+    meter.setBounds (0, 0, 136, 216);
+
+    meter.mouseDown (ComponentProbe::mouseAt (meter, 10, 8));
+    EXPECT_NEAR (w.main->getAudioRouter().getGain(), 3.981f, 1.0e-3f);
+    meter.mouseDrag (ComponentProbe::mouseAt (meter, 10, 900));
+    EXPECT_EQ (w.main->getAudioRouter().getGain(), 0.0f);
+}
+} // namespace
