@@ -81,7 +81,7 @@ MainComponent::MainComponent()
     deviceCoordinator.handleOutputChannelChanged();
     updateFooter();
 
-    // The OSC controller is created and configured here.
+    createOSCController();
 
     juce::Logger::writeToLog ("App started - configuration restored from last session");
 
@@ -93,6 +93,10 @@ MainComponent::MainComponent()
 MainComponent::~MainComponent()
 {
     setLookAndFeel (nullptr);
+
+    // The controller reports its last status while it stops; no tab is told any more.
+    if (oscController != nullptr)
+        oscController->onStatusChanged = nullptr;
 
     // The session is saved here.
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
@@ -159,7 +163,8 @@ void MainComponent::installChannelStripHooks()
         if (tracksTab != nullptr)
             tracksTab->setSelectedChannel (index);
 
-        // The OSC controller reports the selection here.
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
     };
 
     channelStripManager.onChannelLabelChanged = [this]
@@ -252,7 +257,17 @@ void MainComponent::setupTabFramework()
     tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
                                  { return std::make_unique<DeviceSettingsTabContent>(); });
 
-    // The OSC tab type and the OSC controller's status hook are registered here.
+    tabRegistry.registerTabType ("oscSettings", "OSC", [this]
+                                 { return makeOSCSettingsTab(); });
+
+    oscController->onStatusChanged = [this] (bool listening, const juce::String& text)
+    {
+        if (oscSettingsTab != nullptr)
+        {
+            oscSettingsTab->setBoundPort (oscController->getListeningPort());
+            oscSettingsTab->setStatus (listening, text);
+        }
+    };
 
     auto left = std::make_unique<PanelContainer> (PanelLocation::Left, tabRegistry, false);
     left->setTitle ("Tracks");
@@ -292,6 +307,102 @@ void MainComponent::setupTabFramework()
             addChildComponent (panel);
 
     resized();
+}
+
+void MainComponent::createOSCController()
+{
+    oscController = std::make_unique<OSCController> (audioRouter, channelStripManager, deviceCoordinator);
+
+    oscController->onChannelRenamed = [this] (int index, const juce::String& name)
+    {
+        if (tracksTab != nullptr)
+            tracksTab->setChannelName (index, name);
+
+        if (index == channelStripManager.getSelectedIndex())
+            updateInputChannelLabel();
+    };
+
+    oscController->onOutputPairChosen = [this] (int pair)
+    {
+        if (pair < outputPairSelector.getNumItems())
+        {
+            outputPairSelector.setSelectedItemIndex (pair, juce::sendNotificationSync);
+            return;
+        }
+
+        // A pair the list does not offer: routed and remembered, with no item shown.
+        outputPairSelector.setSelectedId (0, juce::dontSendNotification);
+        currentOutputPair.store (pair);
+        updateFooter();
+    };
+
+    oscController->onGainSet = [this] (float gain)
+    {
+        if (outputMeter != nullptr)
+            outputMeter->setGainDb (gain > 0.0f ? 20.0f * std::log10 (gain) : -60.0f);
+    };
+
+    OSCSettings settings;
+    settings.enabled = appConfig.oscEnabled;
+    settings.listenPort = appConfig.oscListenPort;
+    settings.feedbackIP = appConfig.oscFeedbackIP;
+    settings.feedbackPort = appConfig.oscFeedbackPort;
+    oscController->applySettings (settings);
+}
+
+std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
+{
+    auto tab = std::make_unique<OSCSettingsTabContent>();
+    oscSettingsTab = tab.get();
+    tab->setSettings (appConfig.oscEnabled, appConfig.oscListenPort, appConfig.oscFeedbackIP, appConfig.oscFeedbackPort);
+    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
+
+    if (oscController != nullptr)
+    {
+        const auto listening = oscController->isListening();
+        tab->setBoundPort (oscController->getListeningPort());
+        tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
+    }
+
+    const auto currentSettings = [this] (bool enabled)
+    {
+        OSCSettings s;
+        s.enabled = enabled;
+        s.listenPort = appConfig.oscListenPort;
+        s.feedbackIP = appConfig.oscFeedbackIP;
+        s.feedbackPort = appConfig.oscFeedbackPort;
+        return s;
+    };
+
+    tab->onEnabledChanged = [this, currentSettings] (bool enabled)
+    {
+        appConfig.oscEnabled = enabled;
+        appConfig.dirty = true;
+
+        if (oscController != nullptr)
+            oscController->applySettings (currentSettings (enabled));
+    };
+
+    tab->onListenPortChanged = [this, currentSettings] (int port)
+    {
+        appConfig.oscListenPort = port;
+        appConfig.dirty = true;
+
+        if (oscController != nullptr && appConfig.oscEnabled)
+            oscController->applySettings (currentSettings (true));
+    };
+
+    tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
+    {
+        appConfig.oscFeedbackIP = ip;
+        appConfig.oscFeedbackPort = port;
+        appConfig.dirty = true;
+
+        if (oscController != nullptr)
+            oscController->setFeedbackTarget (ip, port);
+    };
+
+    return tab;
 }
 
 void MainComponent::handleTestToneClicked (DeviceSettingsTabContent& deviceTab)

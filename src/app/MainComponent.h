@@ -8,6 +8,8 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
+#include "osc/OSCController.h"
+#include "osc/OSCSettingsTabContent.h"
 #include "ui/AboutModal.h"
 #include "ui/AudioCorvaneLookAndFeel.h"
 #include "ui/FooterComponent.h"
@@ -61,6 +63,9 @@ public:
     IntegratedOutputMeter* getOutputMeter() const noexcept { return outputMeter; }
     juce::Viewport& getChannelViewport() noexcept { return channelViewport; }
     int getCurrentOutputPair() const noexcept { return currentOutputPair.load(); }
+    OSCController* getOSCController() const noexcept { return oscController.get(); }
+    OSCSettingsTabContent* getOSCSettingsTab() const noexcept { return oscSettingsTab.getComponent(); }
+    AppConfig& getAppConfig() noexcept { return appConfig; }
 
     /** Shows an overlay over the whole window. */
     void showOverlay (ModalBase& overlay);
@@ -70,6 +75,8 @@ private:
     void installDeviceHooks();
     void installChannelStripHooks();
     void installHeaderHooks();
+    void createOSCController();
+    std::unique_ptr<TabContent> makeOSCSettingsTab();
     void setupTabFramework();
     void togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));
     void handleTestToneClicked (DeviceSettingsTabContent& deviceTab);
@@ -100,7 +107,8 @@ private:
     TabFrameworkManager tabFrameworkManager;
     TabRegistry tabRegistry;
     AudioRouter audioRouter;
-    // The OSC controller and the OSC tab pointer go here.
+    std::unique_ptr<OSCController> oscController;
+    juce::Component::SafePointer<OSCSettingsTabContent> oscSettingsTab;
     std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;
     AppConfig appConfig;

@@ -71,6 +71,12 @@ void TrackListItem::handleTextEditorReturnKey()
     }
 }
 
+void TrackListItem::showName (const juce::String& newName)
+{
+    name = newName;
+    nameEditor.setText (newName, juce::dontSendNotification);
+}
+
 void TrackListItem::setSelected (bool shouldBeSelected)
 {
     if (shouldBeSelected == isSelected)

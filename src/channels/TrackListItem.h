@@ -24,6 +24,9 @@ public:
         DEL, '&', '<' and '>'. */
     static juce::String cleanName (const juce::String& typed);
 
+    /** Shows a name stored elsewhere (a rename over OSC), without reporting it back. */
+    void showName (const juce::String& newName);
+
     int getChannelIndex() const noexcept { return channelIndex; }
     const juce::String& getName() const noexcept { return name; }
     void setSelected (bool shouldBeSelected);

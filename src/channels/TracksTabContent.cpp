@@ -121,6 +121,12 @@ void TracksTabContent::setSelectedChannel (int channel)
     }
 }
 
+void TracksTabContent::setChannelName (int channel, const juce::String& name)
+{
+    if (auto* item = getItem (channel))
+        item->showName (name);
+}
+
 void TracksTabContent::paint (juce::Graphics& g)
 {
     g.fillAll (ColorScheme::BackgroundDark.withAlpha ((juce::uint8) 0x99));

@@ -28,6 +28,8 @@ public:
 
     void updateChannelList (const juce::StringArray& names);
     void setSelectedChannel (int channel);
+    /** Shows a name stored elsewhere in its row, without reporting it back. */
+    void setChannelName (int channel, const juce::String& name);
 
     void tabActivated() override { isActive.store (true); }
     void tabDeactivated() override { isActive.store (false); }

@@ -1,0 +1,383 @@
+#include "osc/OSCController.h"
+
+#include "diagnostics/ErrorHandler.h"
+
+#include <cmath>
+#include <sys/socket.h>
+
+namespace
+{
+bool hasOneArgument (const juce::OSCMessage& message, juce::OSCType type)
+{
+    return message.size() == 1 && message[0].getType() == type;
+}
+} // namespace
+
+OSCController::OSCController (AudioRouter& routerToUse, ChannelStripManager& stripsToUse, AudioDeviceCoordinator& devicesToUse)
+    : router (routerToUse), strips (stripsToUse), devices (devicesToUse)
+{
+    receiver.addListener (this);
+    startTimer (1000);
+}
+
+OSCController::~OSCController()
+{
+    *alive = false;
+    stopTimer();
+    receiver.removeListener (this);
+    stopListening();
+    sender.disconnect();
+}
+
+//==============================================================================
+void OSCController::timerCallback()
+{
+    messageCount.store (0);
+}
+
+void OSCController::oscBundleReceived (const juce::OSCBundle& bundle)
+{
+    for (const auto& element : bundle)
+    {
+        if (element.isMessage())
+            oscMessageReceived (element.getMessage());
+        else if (element.isBundle())
+            oscBundleReceived (element.getBundle());
+    }
+}
+
+void OSCController::oscMessageReceived (const juce::OSCMessage& message)
+{
+    if (messageCount.fetch_add (1) > 999)
+        return;
+
+    dispatch (message);
+}
+
+void OSCController::dispatch (const juce::OSCMessage& message)
+{
+    const auto address = message.getAddressPattern().toString();
+
+    if (address == "/ping")
+    {
+        if (feedbackConnected.load())
+            send (juce::OSCMessage ("/pong"));
+    }
+    else if (address == "/channel/select")
+        handleChannelSelect (message);
+    else if (address == "/channel/select/previous")
+        handleChannelSelectPrevious();
+    else if (address == "/channel/select/next")
+        handleChannelSelectNext();
+    else if (address.startsWith ("/channel/") && address.endsWith ("/name"))
+        handleChannelName (parseChannelNumber (address), message);
+    else if (address == "/output/pair")
+        handleOutputPair (message);
+    else if (address == "/output/gain/db")
+        handleGainDb (message);
+    else if (address == "/output/gain/linear")
+        handleGainLinear (message);
+    else if (address == "/device/input/select")
+        handleDeviceSelect (true, message);
+    else if (address == "/device/output/select")
+        handleDeviceSelect (false, message);
+    else if (address.startsWith ("/status/"))
+        handleStatusQuery (address);
+    else
+        sendError ("Unknown OSC address: " + address);
+}
+
+//==============================================================================
+void OSCController::handleChannelSelect (const juce::OSCMessage& message)
+{
+    if (! hasOneArgument (message, juce::OSCTypes::int32))
+        return sendError ("/channel/select requires int argument");
+
+    const auto k = message[0].getInt32();
+
+    if ((juce::uint32) k > 128u)
+        return sendError ("Channel out of range (0 = deselect, 1-128 = channels)");
+
+    router.setSelectedInputChannel (k - 1);
+    sendFeedback ("/status/selected-channel", k);
+    post ([this, k]
+          { strips.selectChannel (k - 1); });
+}
+
+void OSCController::handleChannelSelectPrevious()
+{
+    post ([this]
+          {
+              strips.selectPreviousChannel();
+              sendFeedback ("/status/selected-channel", strips.getSelectedIndex() + 1); });
+}
+
+void OSCController::handleChannelSelectNext()
+{
+    post ([this]
+          {
+              strips.selectNextChannel();
+              sendFeedback ("/status/selected-channel", strips.getSelectedIndex() + 1); });
+}
+
+int OSCController::parseChannelNumber (const juce::String& address)
+{
+    const auto segment = address.fromFirstOccurrenceOf ("/channel/", false, false).upToFirstOccurrenceOf ("/", false, false);
+    const auto value = std::strtol (segment.toRawUTF8(), nullptr, 10);
+    return (int) juce::jlimit ((long) std::numeric_limits<int>::min(), (long) std::numeric_limits<int>::max(), value);
+}
+
+juce::String OSCController::cleanChannelName (const juce::String& name)
+{
+    return name.substring (0, 64).removeCharacters ("\r\n\t").trim();
+}
+
+void OSCController::handleChannelName (int channelNumber, const juce::OSCMessage& message)
+{
+    if (channelNumber < 1 || channelNumber > 128)
+        return sendError ("Invalid channel for name (use 1-128)");
+
+    if (! hasOneArgument (message, juce::OSCTypes::string))
+        return sendError ("/channel/<n>/name requires string argument");
+
+    const auto name = cleanChannelName (message[0].getString());
+    sendFeedback ("/channel/" + juce::String (channelNumber) + "/name", name);
+
+    post ([this, index = channelNumber - 1, name]
+          {
+              strips.handleChannelNameChanged (index, name);
+
+              if (onChannelRenamed)
+                  onChannelRenamed (index, name); });
+}
+
+void OSCController::handleOutputPair (const juce::OSCMessage& message)
+{
+    if (! hasOneArgument (message, juce::OSCTypes::int32))
+        return sendError ("/output/pair requires int argument");
+
+    const auto pair = message[0].getInt32();
+
+    if ((juce::uint32) pair >= 64u)
+        return sendError ("Output pair out of range (0-63)");
+
+    router.setSelectedOutputPair (pair);
+    sendFeedback ("/status/selected-output-pair", pair);
+
+    post ([this, pair]
+          {
+              if (onOutputPairChosen)
+                  onOutputPairChosen (pair);
+
+              // Whatever the window did, the chosen pair stays the routed one.
+              router.setSelectedOutputPair (pair); });
+}
+
+void OSCController::handleGainDb (const juce::OSCMessage& message)
+{
+    if (! hasOneArgument (message, juce::OSCTypes::float32))
+        return sendError ("/output/gain/db requires float argument");
+
+    const auto dB = message[0].getFloat32();
+
+    if (! (dB >= -100.0f && dB <= 20.0f))
+        return sendError ("Gain out of range (-100 to +20 dB)");
+
+    const auto gain = dB <= -100.0f ? 0.0f : (float) juce::jmin (10.0, std::pow (10.0, (double) dB / 20.0));
+    router.setGain (gain);
+
+    if (onGainSet)
+        onGainSet (gain);
+
+    sendFeedback ("/status/gain", dB);
+}
+
+void OSCController::handleGainLinear (const juce::OSCMessage& message)
+{
+    if (! hasOneArgument (message, juce::OSCTypes::float32))
+        return sendError ("/output/gain/linear requires float argument");
+
+    const auto gain = message[0].getFloat32();
+
+    if (! (gain >= 0.0f && gain <= 10.0f))
+        return sendError ("Gain out of range (0.0-10.0)");
+
+    router.setGain (gain);
+
+    if (onGainSet)
+        onGainSet (gain);
+
+    sendFeedback ("/status/gain", gainToDecibels (gain));
+}
+
+void OSCController::handleDeviceSelect (bool isInput, const juce::OSCMessage& message)
+{
+    const juce::String kind = isInput ? "input" : "output";
+
+    if (! hasOneArgument (message, juce::OSCTypes::string))
+        return sendError ("/device/" + kind + "/select requires string argument");
+
+    const auto name = message[0].getString();
+
+    if (! devices.checkDeviceAvailable (name, isInput))
+        return sendError ("Device not found: " + name);
+
+    sendFeedback ("/device/" + kind + "/selected", name);
+
+    post ([this, isInput, name]
+          {
+              auto* selector = isInput ? devices.getInputSelector() : devices.getOutputSelector();
+
+              for (int i = 0; i < selector->getNumItems(); ++i)
+              {
+                  if (selector->getItemText (i) == name)
+                  {
+                      selector->setSelectedItemIndex (i, juce::sendNotificationAsync);
+                      return;
+                  }
+              } });
+}
+
+float OSCController::gainToDecibels (float gain) noexcept
+{
+    return gain > 0.0f ? 20.0f * std::log10 (gain) : -100.0f;
+}
+
+void OSCController::handleStatusQuery (const juce::String& address)
+{
+    if (address == "/status/selected-channel")
+        sendFeedback (address, strips.getSelectedIndex() < 0 ? 0 : strips.getSelectedIndex() + 1);
+    else if (address == "/status/selected-output-pair")
+        sendFeedback (address, router.getSelectedOutputPair());
+    else if (address == "/status/gain")
+        sendFeedback (address, gainToDecibels (router.getGain()));
+    else if (address == "/status/channel-count")
+        sendFeedback (address, strips.getNumStrips());
+    else
+        sendError ("Unknown status query: " + address);
+}
+
+//==============================================================================
+void OSCController::sendFeedback (const juce::String& address, const juce::String& value)
+{
+    if (feedbackConnected.load())
+        send (juce::OSCMessage (juce::OSCAddressPattern (address), value));
+}
+
+void OSCController::sendFeedback (const juce::String& address, int value)
+{
+    if (feedbackConnected.load())
+        send (juce::OSCMessage (juce::OSCAddressPattern (address), (juce::int32) value));
+}
+
+void OSCController::sendFeedback (const juce::String& address, float value)
+{
+    if (feedbackConnected.load())
+        send (juce::OSCMessage (juce::OSCAddressPattern (address), value));
+}
+
+void OSCController::send (const juce::OSCMessage& message)
+{
+    if (feedbackConnected.load())
+        sender.send (message); // a failed send is not reported
+}
+
+void OSCController::post (std::function<void()> call)
+{
+    juce::MessageManager::callAsync ([token = alive, call = std::move (call)]
+                                     {
+                                         if (*token)
+                                             call(); });
+}
+
+//==============================================================================
+void OSCController::setFeedbackTarget (const juce::String& ip, int port)
+{
+    feedbackIP = ip;
+    feedbackPort = port;
+    sender.disconnect();
+    feedbackConnected.store (false);
+
+    if (port > 0 && port <= 65535 && ip.isNotEmpty())
+        feedbackConnected.store (sender.connect (ip, port));
+}
+
+void OSCController::reportStatus (bool isNowListening, const juce::String& text)
+{
+    if (onStatusChanged)
+        onStatusChanged (isNowListening, text);
+}
+
+bool OSCController::bindReceiver (int port)
+{
+    // Port 0 would bind a port of the system's choosing; outside the range is a failure.
+    if (port < 1 || port > 65535)
+        return false;
+
+    receiver.disconnect();
+    socket = std::make_unique<juce::DatagramSocket> (false);
+
+    // The framework marks its sockets reusable; on Linux a second reusable UDP socket
+    // binds the same port and takes its datagrams, so a taken port must fail instead.
+    const int off = 0;
+    ::setsockopt (socket->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+
+    if (! socket->bindToPort (port) || ! receiver.connectToSocket (*socket))
+    {
+        receiver.disconnect();
+        socket.reset();
+        return false;
+    }
+
+    return true;
+}
+
+void OSCController::applySettings (const OSCSettings& newSettings)
+{
+    settings = newSettings;
+    setFeedbackTarget (newSettings.feedbackIP, newSettings.feedbackPort);
+
+    if (! newSettings.enabled)
+        return stopListening();
+
+    if (listening.load() && listeningPort.load() == newSettings.listenPort)
+        return;
+
+    stopListening();
+
+    const auto first = newSettings.listenPort;
+    const auto attempts = first >= std::numeric_limits<int>::max() - 8 ? 1 : 10;
+
+    for (int i = 0; i < attempts; ++i)
+    {
+        const auto port = first + i;
+
+        if (! bindReceiver (port))
+            continue;
+
+        listeningPort.store (port);
+        listening.store (true);
+        reportStatus (true,
+                      port == first ? "Listening on port " + juce::String (port)
+                                    : "Port " + juce::String (first) + " in use, listening on " + juce::String (port));
+        return;
+    }
+
+    listening.store (false);
+    listeningPort.store (0);
+    const auto text = "Failed to bind to port " + juce::String (first) + " (or subsequent 9 ports)";
+    reportStatus (false, text);
+    ErrorHandler::getInstance().reportError ("OSC: " + text, ErrorHandler::Severity::Warning, ErrorHandler::Source::Config);
+}
+
+void OSCController::stopListening()
+{
+    if (! listening.load())
+        return;
+
+    receiver.disconnect();
+    socket.reset();
+    listening.store (false);
+    listeningPort.store (0);
+    reportStatus (false, "Disabled");
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/TabContent.h"
+
+#include <functional>
+
+/** The "OSC" tab: enable, listen port, feedback target, the status line and the
+    machine's own address to copy into a remote device.
+*/
+class OSCSettingsTabContent final : public TabContent
+    , private juce::TextEditor::Listener
+{
+public:
+    OSCSettingsTabContent();
+    ~OSCSettingsTabContent() override;
+
+    std::function<void (bool)> onEnabledChanged;
+    std::function<void (int)> onListenPortChanged;
+    std::function<void (const juce::String& ip, int port)> onFeedbackTargetChanged;
+
+    void setSettings (bool enabled, int port, const juce::String& feedbackIP, int feedbackPort);
+    void setStatus (bool isListening, const juce::String& text);
+
+    /** The port the server really listens on, which the status line and the copy
+        button name; after a fallback it differs from the requested one. */
+    void setBoundPort (int port);
+
+    /** Shows this machine's address; empty when it has none besides loopback. */
+    void setLocalAddress (const juce::String& address);
+    /** The first IPv4 address of this machine that is not 127.0.0.1, or empty. */
+    static juce::String findLocalAddress();
+
+    void applyFeedbackTargetChange();
+    void copyToClipboard();
+
+    juce::Component* getActionButton() override { return &copyButton; }
+
+    juce::ToggleButton& getEnableToggle() noexcept { return enableToggle; }
+    juce::TextEditor& getListenPortEditor() noexcept { return listenPortEditor; }
+    juce::TextEditor& getFeedbackIPEditor() noexcept { return feedbackIPEditor; }
+    juce::TextEditor& getFeedbackPortEditor() noexcept { return feedbackPortEditor; }
+    juce::Label& getStatusValueLabel() noexcept { return statusValueLabel; }
+    juce::TextButton& getCopyButton() noexcept { return copyButton; }
+    int getListenPort() const noexcept { return listenPort; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+
+private:
+    void commit (juce::TextEditor& editor);
+    int shownPort() const noexcept;
+
+    juce::ToggleButton enableToggle { "Enable OSC" };
+    juce::Label listenPortLabel, statusLabel, statusValueLabel, feedbackLabel, feedbackPortLabel;
+    juce::TextEditor listenPortEditor, feedbackIPEditor, feedbackPortEditor;
+    juce::TextButton copyButton { "Copy to Clipboard" };
+    juce::String localAddress;
+    int listenPort = 9000;
+    int boundPort = 0;
+    bool listening = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSCSettingsTabContent)
+};

@@ -1,0 +1,351 @@
+#include "osc/OSCController.h"
+#include "support/CaseName.h"
+#include "support/FakeAudioDevices.h"
+#include "support/LogCapture.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+/** A UDP port that was free a moment ago. */
+int freePort()
+{
+    const auto fd = ::socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ::bind (fd, (sockaddr*) &addr, sizeof (addr));
+    socklen_t length = sizeof (addr);
+    ::getsockname (fd, (sockaddr*) &addr, &length);
+    ::close (fd);
+    return ntohs (addr.sin_port);
+}
+
+juce::String describe (const juce::OSCMessage& message)
+{
+    auto text = message.getAddressPattern().toString();
+
+    for (const auto& argument : message)
+    {
+        if (argument.isInt32())
+            text << " i " << argument.getInt32();
+        else if (argument.isFloat32())
+            text << " f " << juce::String (argument.getFloat32(), 3);
+        else if (argument.isString())
+            text << " s " << argument.getString();
+    }
+
+    return text;
+}
+
+/** The feedback target: collects every message the controller sends. */
+struct FeedbackCatcher : private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
+{
+    FeedbackCatcher()
+    {
+        for (int attempt = 0; attempt < 5 && ! receiver.connect (port = freePort()); ++attempt)
+        {
+        }
+        receiver.addListener (this);
+    }
+
+    ~FeedbackCatcher() override { receiver.removeListener (this); }
+
+    void oscMessageReceived (const juce::OSCMessage& message) override { received.add (describe (message)); }
+
+    juce::OSCReceiver receiver;
+    int port = 0;
+    juce::StringArray received;
+};
+
+/** The controller with an eight-input device, wired to its own feedback catcher. */
+struct Rig
+{
+    Rig()
+    {
+        devices.openDevice ("Eight");
+        coordinator.updateDeviceList();
+        strips.updateChannelStrips();
+        osc.setFeedbackTarget ("127.0.0.1", catcher.port);
+
+        // As the main component wires it: every selection is routed and reported.
+        strips.onChannelSelected = [this] (int index)
+        {
+            router.setSelectedInputChannel (index);
+            osc.sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
+        };
+
+        pumpMessages (50);
+    }
+
+    juce::StringArray send (const juce::OSCMessage& message)
+    {
+        catcher.received.clear();
+        osc.oscMessageReceived (message);
+        pumpMessages (80);
+        return catcher.received;
+    }
+
+    FakeDeviceManager devices { { { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) },
+                                  { "Other", numberedNames ("In", 2), numberedNames ("Out", 2) } } };
+    juce::ComboBox input, output, pair;
+    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
+    juce::Component container;
+    AppConfig config;
+    ChannelStripManager strips { devices, container, &config };
+    AudioRouter router;
+    OSCController osc { router, strips, coordinator };
+    FeedbackCatcher catcher;
+};
+
+juce::OSCMessage message (const juce::String& address) { return juce::OSCMessage (juce::OSCAddressPattern (address)); }
+
+template <typename... Args>
+juce::OSCMessage message (const juce::String& address, Args... args)
+{
+    return juce::OSCMessage (juce::OSCAddressPattern (address), args...);
+}
+
+//==============================================================================
+struct AddressCase
+{
+    const char* name;
+    juce::OSCMessage request;
+    juce::StringArray replies;
+    std::function<void (const Rig&)> check = [] (const Rig&) {};
+
+    friend void PrintTo (const AddressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AddressTable : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P (AddressTable, EachRequestGetsItsReplyAndEffect)
+{
+    Rig rig;
+    EXPECT_EQ (rig.send (GetParam().request).joinIntoString (" | "), GetParam().replies.joinIntoString (" | "));
+    GetParam().check (rig);
+}
+
+const auto selected = [] (int index)
+{ return [index] (const Rig& r)
+  { EXPECT_EQ (r.strips.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
+
+INSTANTIATE_TEST_SUITE_P (
+    Requests,
+    AddressTable,
+    ::testing::Values (
+        AddressCase { "Ping", message ("/ping", 1, 2), { "/pong" } },
+        AddressCase { "SelectChannel", message ("/channel/select", 3), { "/status/selected-channel i 3", "/status/selected-channel i 3" }, selected (2) },
+        AddressCase { "SelectZeroDeselects", message ("/channel/select", 0), { "/status/selected-channel i 0", "/status/selected-channel i 0" }, selected (-1) },
+        AddressCase { "SelectTooHigh", message ("/channel/select", 129), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
+        AddressCase { "SelectNegative", message ("/channel/select", -1), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        AddressCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithTwoInts", message ("/channel/select", 3, 4), { "/error s /channel/select requires int argument" } },
+        AddressCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1", "/status/selected-channel i 1" }, selected (0) },
+        AddressCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8", "/status/selected-channel i 8" }, selected (7) },
+        AddressCase { "Rename", message ("/channel/3/name", juce::String ("  Vox\tLead\n ")), { "/channel/3/name s VoxLead" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.strips.getStrip (2)->getChannelName(), "VoxLead"); } },
+        AddressCase { "RenameChannelZero", message ("/channel/0/name", juce::String ("x")), { "/error s Invalid channel for name (use 1-128)" } },
+        AddressCase { "RenameChannel129", message ("/channel/129/name", 5), { "/error s Invalid channel for name (use 1-128)" } },
+        AddressCase { "RenameWithAnInt", message ("/channel/3/name", 5), { "/error s /channel/<n>/name requires string argument" } },
+        AddressCase { "PairSixtyThree", message ("/output/pair", 63), { "/status/selected-output-pair i 63" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 63); } },
+        AddressCase { "PairSixtyFour", message ("/output/pair", 64), { "/error s Output pair out of range (0-63)" } },
+        AddressCase { "PairWithAString", message ("/output/pair", juce::String ("1")), { "/error s /output/pair requires int argument" } },
+        AddressCase { "GainDbFloor", message ("/output/gain/db", -100.0f), { "/status/gain f -100.000" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 0.0f); } },
+        AddressCase { "GainDbTop", message ("/output/gain/db", 20.0f), { "/status/gain f 20.000" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 10.0f); } },
+        AddressCase { "GainDbTooLow", message ("/output/gain/db", -100.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbTooHigh", message ("/output/gain/db", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/error s /output/gain/db requires float argument" } },
+        AddressCase { "GainLinearZero", message ("/output/gain/linear", 0.0f), { "/status/gain f -100.000" } },
+        AddressCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 1.0f); } },
+        AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" } },
+        AddressCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" } },
+        AddressCase { "DeviceWithAnInt", message ("/device/input/select", 1), { "/error s /device/input/select requires string argument" } },
+        AddressCase { "StatusChannelCount", message ("/status/channel-count"), { "/status/channel-count i 8" } },
+        AddressCase { "StatusGain", message ("/status/gain"), { "/status/gain f 0.000" } },
+        AddressCase { "StatusPair", message ("/status/selected-output-pair", 99), { "/status/selected-output-pair i 0" } },
+        AddressCase { "StatusUnknown", message ("/status/foo"), { "/error s Unknown status query: /status/foo" } },
+        AddressCase { "AddressesAreCaseSensitive", message ("/Ping"), { "/error s Unknown OSC address: /Ping" } },
+        AddressCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } }),
+    CaseName {});
+
+//==============================================================================
+TEST (OSCRequests, SelectingTheSelectedChannelRepliesItThenClearsIt)
+{
+    Rig rig;
+    rig.send (message ("/channel/select", 3));
+    EXPECT_EQ (rig.send (message ("/channel/select", 3)), juce::StringArray ({ "/status/selected-channel i 3", "/status/selected-channel i 0" }));
+    EXPECT_EQ (rig.strips.getSelectedIndex(), -1);
+}
+
+TEST (OSCRequests, ChannelNamesAreCutToSixtyFourCharacters)
+{
+    EXPECT_EQ (OSCController::cleanChannelName (juce::String::repeatedString ("a", 70)).length(), 64);
+    EXPECT_EQ (OSCController::cleanChannelName (juce::String::fromUTF8 ("  Gr\xc3\xbc\xc3\x9f\r\n ")), juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"));
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/12/name"), 12);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/+7x/name"), 7);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/abc/name"), 0);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/99999999999999/name"), std::numeric_limits<int>::max());
+}
+
+TEST (OSCRequests, BundlesAreWalkedToAnyDepth)
+{
+    Rig rig;
+    juce::OSCBundle inner;
+    inner.addElement (message ("/ping"));
+    juce::OSCBundle outer;
+    outer.addElement (inner);
+
+    rig.catcher.received.clear();
+    rig.osc.oscBundleReceived (outer);
+    pumpMessages (80);
+    EXPECT_EQ (rig.catcher.received, juce::StringArray ("/pong"));
+}
+
+TEST (OSCRequests, TheThousandAndFirstMessageIsDroppedUntilTheReset)
+{
+    Rig rig;
+    rig.osc.timerCallback();
+
+    for (int i = 0; i < 1000; ++i)
+        rig.osc.oscMessageReceived (message ("/output/pair", 1));
+
+    rig.osc.oscMessageReceived (message ("/output/pair", 2));
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 1);
+
+    rig.osc.timerCallback();
+    rig.osc.oscMessageReceived (message ("/output/pair", 3));
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 3);
+}
+
+TEST (OSCRequests, WithoutAFeedbackTargetNothingIsSent)
+{
+    Rig rig;
+    rig.osc.setFeedbackTarget ("127.0.0.1", 0);
+    EXPECT_FALSE (rig.osc.isFeedbackConnected());
+
+    EXPECT_TRUE (rig.send (message ("/ping")).isEmpty());
+    EXPECT_TRUE (rig.send (message ("/bogus")).isEmpty());
+    EXPECT_TRUE (rig.send (message ("/channel/select", 2)).isEmpty());
+    EXPECT_EQ (rig.strips.getSelectedIndex(), 1); // the request itself still works
+}
+
+TEST (OSCRequests, ARenameReachesTheHookAndAPairTheWindow)
+{
+    Rig rig;
+    juce::String renamed;
+    int chosenPair = -1;
+    rig.osc.onChannelRenamed = [&] (int index, const juce::String& name)
+    { renamed = juce::String (index) + name; };
+    rig.osc.onOutputPairChosen = [&] (int p)
+    { chosenPair = p; };
+
+    rig.send (message ("/channel/4/name", juce::String ("Keys")));
+    rig.send (message ("/output/pair", 2));
+
+    EXPECT_EQ (renamed, "3Keys");
+    EXPECT_EQ (chosenPair, 2);
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 2);
+}
+
+//==============================================================================
+TEST (OSCListening, TheThreeStatesAndTheirTexts)
+{
+    juce::StringArray statuses;
+    Rig rig;
+    rig.osc.onStatusChanged = [&] (bool listening, const juce::String& text)
+    { statuses.add (juce::String ((int) listening) + " " + text); };
+    const auto port = freePort();
+
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = port;
+    rig.osc.applySettings (settings);
+    rig.osc.applySettings (settings); // the same again: kept, not reported
+
+    settings.enabled = false;
+    rig.osc.applySettings (settings);
+    rig.osc.applySettings (settings); // disabling while not listening says nothing
+
+    ASSERT_EQ (statuses.size(), 2);
+    EXPECT_EQ (statuses[0], "1 Listening on port " + juce::String (port));
+    EXPECT_EQ (statuses[1], "0 Disabled");
+}
+
+TEST (OSCListening, ATakenPortFallsBackToTheNextEvenAgainstAnotherInstance)
+{
+    juce::String status; // outlives the rigs, whose controllers report "Disabled" as they go
+    Rig first, second;
+    const auto port = freePort();
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = port;
+
+    first.osc.applySettings (settings);
+    second.osc.onStatusChanged = [&] (bool, const juce::String& text)
+    { status = text; };
+    second.osc.applySettings (settings);
+
+    EXPECT_EQ (first.osc.getListeningPort(), port);
+    EXPECT_GT (second.osc.getListeningPort(), port);
+    EXPECT_EQ (status, "Port " + juce::String (port) + " in use, listening on " + juce::String (second.osc.getListeningPort()));
+}
+
+TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
+{
+    juce::String status;
+    Rig rig;
+    LogCapture log;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = 65530; // the last attempts lie beyond 65535
+
+    std::vector<std::unique_ptr<juce::DatagramSocket>> holders;
+    for (int port = 65530; port <= 65535; ++port)
+    {
+        holders.push_back (std::make_unique<juce::DatagramSocket> (false));
+        const int off = 0;
+        ::setsockopt (holders.back()->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+        holders.back()->bindToPort (port);
+    }
+
+    rig.osc.onStatusChanged = [&] (bool, const juce::String& text)
+    { status = text; };
+    rig.osc.applySettings (settings);
+
+    EXPECT_FALSE (rig.osc.isListening());
+    EXPECT_EQ (status, "Failed to bind to port 65530 (or subsequent 9 ports)");
+    EXPECT_TRUE (log.contains ("[Config] [WARNING] OSC: Failed to bind to port 65530 (or subsequent 9 ports)"));
+}
+
+TEST (OSCListening, DatagramsOnTheListenPortReachTheController)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    settings.feedbackPort = rig.catcher.port;
+    rig.osc.applySettings (settings);
+
+    juce::OSCSender peer;
+    ASSERT_TRUE (peer.connect ("127.0.0.1", rig.osc.getListeningPort()));
+    rig.catcher.received.clear();
+    peer.send (message ("/channel/select", 5));
+    pumpMessages (200);
+
+    EXPECT_EQ (rig.router.getSelectedInputChannel(), 4);
+    EXPECT_TRUE (rig.catcher.received.contains ("/status/selected-channel i 5"));
+}
+} // namespace
