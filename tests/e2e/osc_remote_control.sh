@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# OSC as a control surface speaks it (liblo's oscsend and oscdump): requests get
+# their replies and their audio on the JACK outputs; a flood is cut to the rate limit.
+
+source "$(dirname "$0")/harness.sh"
+FLOOD=$3
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+
+# Enable OSC in the bottom panel's "OSC" tab, as a user would.
+e2e_click 722 24   # the header's bottom panel button
+sleep 0.3
+e2e_click 200 448  # the "OSC" tab
+sleep 0.3
+e2e_click 66 532   # "Enable OSC"
+sleep 0.5
+
+oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
+E2E_PIDS+=($!)
+sleep 0.3
+
+send() {
+    oscsend localhost 9000 "$@"
+    sleep 0.15
+}
+
+expect_reply() {
+    grep -qF -- "$1" "$E2E_TMP/feedback.txt" || { cat "$E2E_TMP/feedback.txt"; e2e_fail "no reply: $1"; }
+}
+
+send /ping
+expect_reply "/pong"
+
+send /channel/select i 3
+expect_reply "/status/selected-channel i 3"
+send /output/pair i 1
+expect_reply "/status/selected-output-pair i 1"
+send /output/gain/db f -6.0
+expect_reply "/status/gain f -6.000000"
+
+probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+echo "$probe_output"
+# Input 3's 0.5 sine at -6 dB on outputs 3 and 4: rms 0.354 x 0.501.
+rms=$(e2e_rms_of "$probe_output" out_3)
+awk -v r="$rms" 'BEGIN { exit !(r > 0.170 && r < 0.185) }' || e2e_fail "out_3 should carry input 3 at -6 dB (rms $rms)"
+e2e_expect_silent "$probe_output" out_1
+
+send /output/gain/linear f 1.0
+expect_reply "/status/gain f 0.000000"
+send /channel/select/next
+expect_reply "/status/selected-channel i 4"
+send /channel/select/previous
+send /channel/2/name s "Bass DI"
+expect_reply '/channel/2/name s "Bass DI"'
+send /device/input/select s Nowhere
+expect_reply '/error s "Device not found: Nowhere"'
+send /status/channel-count
+expect_reply "/status/channel-count i 8"
+send /status/selected-output-pair
+send /status/foo
+expect_reply '/error s "Unknown status query: /status/foo"'
+
+# A flood: at most 1000 handled per second, and the app still answers afterwards.
+sleep 1.2
+before=$(grep -c "/status/selected-output-pair" "$E2E_TMP/feedback.txt")
+"$FLOOD" 9000 20000
+sleep 1.5
+after=$(grep -c "/status/selected-output-pair" "$E2E_TMP/feedback.txt")
+handled=$((after - before))
+echo "flood: $handled of 20000 handled"
+((handled > 0 && handled <= 2000)) || e2e_fail "the rate limit let $handled messages through"
+send /ping
+sleep 0.3
+[[ $(grep -c "/pong" "$E2E_TMP/feedback.txt") -ge 2 ]] || e2e_fail "no answer after the flood"
+
+# A device switch over OSC closes the device: outputs fall silent.
+send /device/output/select s "(No Device)"
+expect_reply '/device/output/selected s "(No Device)"'
+e2e_wait_for_log "OUTPUT DEVICE CHANGED: (No Device)" 3
+
+echo "PASS: OSC requests, replies, audio and the rate limit"
