@@ -71,7 +71,7 @@ MainComponent::MainComponent()
 
     deviceCoordinator.updateDeviceList();
 
-    // The session is restored here.
+    restoreSession();
 
     audioRouter.selectedInputChannel.store (-1);
     channelStripManager.clearSelection();
@@ -87,7 +87,10 @@ MainComponent::MainComponent()
 
     setupTabFramework();
 
-    // The restored output gain is applied and a previous crash offered here.
+    applyRestoredGain();
+    restoreOutputPairOnceListed();
+
+    // A previous crash is offered here.
 }
 
 MainComponent::~MainComponent()
@@ -98,7 +101,7 @@ MainComponent::~MainComponent()
     if (oscController != nullptr)
         oscController->onStatusChanged = nullptr;
 
-    // The session is saved here.
+    saveConfig();
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
 
     if (previousCrashLog.existsAsFile())
@@ -292,6 +295,10 @@ void MainComponent::setupTabFramework()
         { handleTestToneClicked (*deviceTab); };
     }
 
+    tabFrameworkManager.setPanelSize (PanelLocation::Left, appConfig.leftPanelSize);
+    tabFrameworkManager.setPanelSize (PanelLocation::Right, appConfig.rightPanelSize);
+    tabFrameworkManager.setPanelSize (PanelLocation::Bottom, appConfig.bottomPanelSize);
+
     tabFrameworkManager.setPanelVisible (PanelLocation::Left, appConfig.leftPanelVisible);
     tabFrameworkManager.setPanelVisible (PanelLocation::Right, appConfig.rightPanelVisible);
     tabFrameworkManager.setPanelVisible (PanelLocation::Bottom, appConfig.bottomPanelVisible);
@@ -307,6 +314,114 @@ void MainComponent::setupTabFramework()
             addChildComponent (panel);
 
     resized();
+}
+
+int& MainComponent::sizeInSession (PanelLocation location)
+{
+    return location == PanelLocation::Left ? appConfig.leftPanelSize
+                                           : (location == PanelLocation::Right ? appConfig.rightPanelSize : appConfig.bottomPanelSize);
+}
+
+void MainComponent::restoreSession()
+{
+    appConfig.readFrom (AppConfig::getDefaultConfigFile());
+
+    restoreDevice (inputDeviceSelector, appConfig.selectedInputDevice, "Input");
+    restoreDevice (outputDeviceSelector, appConfig.selectedOutputDevice, "Output");
+}
+
+void MainComponent::restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side)
+{
+    // Without a saved name (the first run) the first real device the list chose stays.
+    if (name.isEmpty())
+        return;
+
+    for (int i = 0; i < selector.getNumItems(); ++i)
+    {
+        if (selector.getItemText (i) == name)
+        {
+            selector.setSelectedItemIndex (i, juce::dontSendNotification);
+            juce::Logger::writeToLog ("Restored " + side.toLowerCase() + " device: " + name);
+            return;
+        }
+    }
+
+    selector.setSelectedItemIndex (0, juce::dontSendNotification);
+    juce::Logger::writeToLog (side + " device not available: " + name + " - falling back to No Device");
+}
+
+void MainComponent::restoreOutputPairOnceListed()
+{
+    // The pair list is filled by the output device's bring-up and refilled by the
+    // selectors' posted notifications; the saved pair is applied after them.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), pair = appConfig.selectedOutputPair]
+                                     {
+                                         if (safeThis == nullptr)
+                                             return;
+
+                                         auto& selector = safeThis->outputPairSelector;
+
+                                         if (pair >= 0 && pair < selector.getNumItems())
+                                         {
+                                             selector.setSelectedItemIndex (pair, juce::sendNotificationSync);
+                                             juce::Logger::writeToLog ("Restored output pair: " + juce::String (pair));
+                                         } });
+}
+
+void MainComponent::applyRestoredGain()
+{
+    if (outputMeter == nullptr)
+        return;
+
+    auto gain = appConfig.outputGain;
+
+    if (std::isnan (gain))
+    {
+        juce::Logger::writeToLog ("Output gain is not a number - using 1.0");
+        gain = 1.0f;
+    }
+
+    const auto limited = juce::jlimit (0.0f, 10.0f, gain);
+
+    if (limited != gain)
+        juce::Logger::writeToLog ("Output gain out of range: " + juce::String ((double) gain) + ", clamped to: " + juce::String ((double) limited));
+
+    const auto dB = limited > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (limited)) : -60.0f;
+    outputMeter->setGainDb (dB);
+    audioRouter.setGain (limited);
+    juce::Logger::writeToLog ("Restored output gain: " + juce::String ((double) dB) + " dB");
+}
+
+void MainComponent::saveConfig()
+{
+    if (tracksTab != nullptr)
+        tracksTab->commitPendingEdit();
+
+    if (! appConfig.dirty)
+        return;
+
+    appConfig.selectedInputDevice = inputDeviceSelector.getText();
+    appConfig.selectedOutputDevice = outputDeviceSelector.getText();
+    appConfig.selectedOutputPair = currentOutputPair.load();
+    // The gain being heard: the fader shows at most +12 dB and not every path moves it.
+    appConfig.outputGain = audioRouter.getGain();
+    appConfig.leftPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Left);
+    appConfig.rightPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Right);
+    appConfig.bottomPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Bottom);
+
+    for (const auto location : { PanelLocation::Left, PanelLocation::Right, PanelLocation::Bottom })
+        sizeInSession (location) = tabFrameworkManager.getPanelSize (location);
+
+    const auto file = AppConfig::getDefaultConfigFile();
+
+    if (appConfig.writeTo (file))
+    {
+        appConfig.dirty = false;
+        juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+        return;
+    }
+
+    juce::Logger::writeToLog ("Failed to save configuration");
 }
 
 void MainComponent::createOSCController()

@@ -48,6 +48,9 @@ public:
     void updateFooter();
     void updateInputChannelLabel();
 
+    /** Writes the session state when it changed. */
+    void saveConfig();
+
     /** The selected-input label: the device's own name of the channel, not the track name. */
     static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames);
 
@@ -76,6 +79,11 @@ private:
     void installChannelStripHooks();
     void installHeaderHooks();
     void createOSCController();
+    void restoreSession();
+    void restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side);
+    void restoreOutputPairOnceListed();
+    void applyRestoredGain();
+    int& sizeInSession (PanelLocation location);
     std::unique_ptr<TabContent> makeOSCSettingsTab();
     void setupTabFramework();
     void togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));

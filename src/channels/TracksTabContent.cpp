@@ -127,6 +127,13 @@ void TracksTabContent::setChannelName (int channel, const juce::String& name)
         item->showName (name);
 }
 
+void TracksTabContent::commitPendingEdit()
+{
+    for (auto& item : items)
+        if (item->getNameEditor().hasKeyboardFocus (true))
+            item->handleTextEditorReturnKey();
+}
+
 void TracksTabContent::paint (juce::Graphics& g)
 {
     g.fillAll (ColorScheme::BackgroundDark.withAlpha ((juce::uint8) 0x99));

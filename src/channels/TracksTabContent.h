@@ -30,6 +30,8 @@ public:
     void setSelectedChannel (int channel);
     /** Shows a name stored elsewhere in its row, without reporting it back. */
     void setChannelName (int channel, const juce::String& name);
+    /** Commits a name still being typed: focus loss arrives too late for a save. */
+    void commitPendingEdit();
 
     void tabActivated() override { isActive.store (true); }
     void tabDeactivated() override { isActive.store (false); }

@@ -3,9 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <memory>
 
-/** The session state: what the window comes back with at the next start.
-    Whoever changes a stored field sets dirty. [message thread]
+/** The session state: what the window comes back with at the next start, kept in
+    "config.xml". Whoever changes a stored field sets dirty. [message thread]
 */
 struct AppConfig
 {
@@ -26,4 +27,18 @@ struct AppConfig
     int oscFeedbackPort = 9001;
     juce::StringArray recentFiles;
     bool dirty = false;
+
+    /** "config.xml" in the "Audio Corvane" folder of the user's application data,
+        which is created when missing. */
+    static juce::File getDefaultConfigFile();
+
+    /** Reads the file into this record; a missing or unreadable file leaves the
+        defaults. Clears dirty either way. */
+    void readFrom (const juce::File& file);
+    void readFrom (const juce::XmlElement& document);
+
+    std::unique_ptr<juce::XmlElement> toXml() const;
+
+    /** Writes the document atomically (a temporary file, then a rename). */
+    bool writeTo (const juce::File& file) const;
 };

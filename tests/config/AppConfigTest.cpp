@@ -1,0 +1,123 @@
+#include "config/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+AppConfig read (const juce::String& xml)
+{
+    juce::TemporaryFile file (".xml");
+    file.getFile().replaceWithText (xml);
+    AppConfig config;
+    config.dirty = true;
+    config.readFrom (file.getFile());
+    return config;
+}
+
+TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
+{
+    AppConfig config;
+    config.selectedInputDevice = "system";
+    config.selectedOutputDevice = "Out <A&B>";
+    config.selectedOutputPair = 2;
+    config.outputGain = 1.0f;
+    config.customChannelNames = { { 3, "Kick" }, { 0, "Vox" } };
+    config.rightPanelVisible = true;
+    config.bottomPanelSize = 210;
+    config.oscEnabled = true;
+    config.recentFiles = { "/tmp/a.corvane", "/tmp/b.corvane" };
+
+    juce::TemporaryFile file (".xml");
+    ASSERT_TRUE (config.writeTo (file.getFile()));
+    const auto text = file.getFile().loadFileAsString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE (text.contains ("<AudioCorvaneConfig version=\"1\" selectedInputDevice=\"system\" selectedOutputDevice=\"Out &lt;A&amp;B&gt;\"\r\n"));
+    EXPECT_TRUE (text.contains ("outputGain=\"1.0\""));
+    EXPECT_TRUE (text.contains ("leftPanelVisible=\"1\""));
+    EXPECT_LT (text.indexOf ("index=\"0\""), text.indexOf ("index=\"3\"")); // ascending indices
+    EXPECT_TRUE (text.contains ("  <CustomChannelNames>\r\n    <Channel index=\"0\" name=\"Vox\"/>"));
+    EXPECT_TRUE (text.contains ("<File path=\"/tmp/a.corvane\"/>"));
+
+    AppConfig back;
+    back.readFrom (file.getFile());
+    EXPECT_EQ (back.selectedOutputDevice, "Out <A&B>");
+    EXPECT_EQ (back.selectedOutputPair, 2);
+    EXPECT_EQ (back.customChannelNames, config.customChannelNames);
+    EXPECT_TRUE (back.rightPanelVisible);
+    EXPECT_EQ (back.bottomPanelSize, 210);
+    EXPECT_EQ (back.recentFiles, config.recentFiles);
+    EXPECT_FALSE (back.dirty);
+}
+
+TEST (SessionFile, EmptyListsWriteNoElements)
+{
+    juce::TemporaryFile file (".xml");
+    ASSERT_TRUE (AppConfig().writeTo (file.getFile()));
+    const auto text = file.getFile().loadFileAsString();
+    EXPECT_FALSE (text.contains ("CustomChannelNames"));
+    EXPECT_FALSE (text.contains ("RecentFiles"));
+}
+
+TEST (SessionFile, ValuesAreReadLeniently)
+{
+    const auto config = read (R"(<AnyRoot leftPanelVisible="yes" rightPanelVisible="no" bottomPanelVisible=" T"
+                                          selectedOutputPair=" 42abc" oscListenPort="none" rightPanelSize="-7"
+                                          oscFeedbackIP="10.0.0.2" unknown="x"/>)");
+
+    EXPECT_TRUE (config.leftPanelVisible);
+    EXPECT_FALSE (config.rightPanelVisible);
+    EXPECT_TRUE (config.bottomPanelVisible);
+    EXPECT_EQ (config.selectedOutputPair, 42);
+    EXPECT_EQ (config.oscListenPort, 0);
+    EXPECT_EQ (config.rightPanelSize, -7);
+    EXPECT_EQ (config.oscFeedbackIP, "10.0.0.2");
+    EXPECT_FALSE (config.dirty);
+}
+
+TEST (SessionFile, ChannelEntriesWithoutAUsableIndexOrNameAreSkipped)
+{
+    const auto config = read (R"(<AudioCorvaneConfig>
+                                   <customchannelnames>
+                                     <Channel index="-3" name="Neg"/>
+                                     <Channel index="1" name=""/>
+                                     <Channel name="No index"/>
+                                     <CHANNEL index="2" name="First"/>
+                                     <Channel index="2" name="Second"/>
+                                     <Other index="5" name="x"/>
+                                   </customchannelnames>
+                                 </AudioCorvaneConfig>)");
+
+    EXPECT_EQ (config.customChannelNames, (std::map<int, juce::String> { { 2, "Second" } }));
+}
+
+TEST (SessionFile, AMissingOrBrokenFileLeavesTheDefaults)
+{
+    for (const auto* text : { "", "this is not xml", "<unclosed" })
+    {
+        const auto config = read (text);
+        EXPECT_EQ (config.selectedInputDevice, "");
+        EXPECT_TRUE (config.leftPanelVisible);
+        EXPECT_FALSE (config.rightPanelVisible);
+        EXPECT_FALSE (config.bottomPanelVisible);
+        EXPECT_FALSE (config.oscEnabled);
+        EXPECT_EQ (config.oscListenPort, 9000);
+        EXPECT_EQ (config.oscFeedbackIP, "127.0.0.1");
+        EXPECT_EQ (config.oscFeedbackPort, 9001);
+        EXPECT_EQ (config.outputGain, 1.0f);
+    }
+
+    AppConfig config;
+    config.readFrom (juce::File ("/nonexistent/config.xml"));
+    EXPECT_FALSE (config.dirty);
+}
+
+TEST (SessionFile, TheDefaultFileLivesInTheApplicationDataFolder)
+{
+    const auto file = AppConfig::getDefaultConfigFile();
+    EXPECT_EQ (file.getFileName(), "config.xml");
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Audio Corvane");
+    EXPECT_TRUE (file.getParentDirectory().isDirectory());
+    EXPECT_TRUE (file.getFullPathName().startsWith (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName()));
+}
+} // namespace
