@@ -2,6 +2,7 @@
 
 #include "app/BundleInfo.h"
 #include "app/MainComponent.h"
+#include "diagnostics/CrashHandler.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ const juce::String AudioInputMonitorApplication::getApplicationVersion()
 
 void AudioInputMonitorApplication::initialise (const juce::String&)
 {
-    // The crash handler is installed here, before anything else.
+    CrashHandler::getInstance().install();
 
     const auto background = juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (
         juce::ResizableWindow::backgroundColourId);

@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/StripGridLayout.h"
+#include "diagnostics/CrashHandler.h"
 #include "diagnostics/ErrorHandler.h"
 #include "diagnostics/LogsFolder.h"
 #include "ui/ColorScheme.h"
@@ -33,7 +34,8 @@ MainComponent::MainComponent()
     installHeaderHooks();
 
     addAndMakeVisible (footer);
-    // The footer's bug-report hook is installed here.
+    footer.onReportBug = [this]
+    { showBugReportModal (false, {}); };
 
     aboutModal.onClose = [this]
     {
@@ -89,8 +91,7 @@ MainComponent::MainComponent()
 
     applyRestoredGain();
     restoreOutputPairOnceListed();
-
-    // A previous crash is offered here.
+    checkForPreviousCrash();
 }
 
 MainComponent::~MainComponent()
@@ -211,6 +212,68 @@ void MainComponent::togglePanel (PanelLocation location, void (HeaderComponent::
     tabFrameworkManager.setPanelVisible (location, visible);
     (header.*showOnHeader) (visible);
     appConfig.dirty = true;
+}
+
+void MainComponent::checkForPreviousCrash()
+{
+    const auto logs = CrashHandler::getPreviousCrashLogs();
+
+    if (logs.isEmpty())
+        return;
+
+    const auto newest = logs.getFirst();
+    const auto modified = newest.getLastModificationTime();
+
+    if (modified.toMilliseconds() == 0 || juce::Time::getCurrentTime() - modified > juce::RelativeTime::hours (24))
+        return;
+
+    juce::Logger::writeToLog ("Previous crash detected: " + newest.getFileName());
+    previousCrashLog = newest;
+
+    juce::Timer::callAfterDelay (500, [safeThis = juce::Component::SafePointer<MainComponent> (this), path = newest.getFullPathName()]
+                                 {
+                                     if (safeThis != nullptr)
+                                         safeThis->showBugReportModal (true, path); });
+}
+
+void MainComponent::showBugReportModal (bool afterCrash, const juce::String& crashLogPath)
+{
+    bugReportModal.getAppState = [this]
+    { return getAppStateText(); };
+    bugReportModal.setPostCrashMode (afterCrash, crashLogPath);
+    bugReportModal.onClose = [this]
+    {
+        bugReportModal.setVisible (false);
+
+        if (auto* parent = bugReportModal.getParentComponent())
+            parent->removeChildComponent (&bugReportModal);
+    };
+
+    showOverlay (bugReportModal);
+}
+
+juce::String MainComponent::getAppStateText()
+{
+    juce::String text;
+
+    if (auto* device = deviceManager.getCurrentAudioDevice())
+    {
+        text << "Input Device: " << device->getName() << "\n";
+        const auto rate = device->getCurrentSampleRate();
+        text << "Sample Rate: " << (rate == std::floor (rate) ? juce::String ((juce::int64) rate) : juce::String (rate)) << " Hz\n";
+        text << "Buffer Size: " << device->getCurrentBufferSizeSamples() << " samples\n";
+        text << "Input Channels: " << device->getActiveInputChannels().countNumberOfSetBits() << "\n";
+        text << "Output Channels: " << device->getActiveOutputChannels().countNumberOfSetBits() << "\n";
+    }
+    else
+    {
+        text << "Audio Device: Not initialized\n";
+    }
+
+    text << "Selected Input Channel: " << channelStripManager.getSelectedIndex() << "\n";
+    text << "Selected Output Pair: " << (outputPairSelector.getSelectedId() - 1) << "\n";
+    text << "Output Device: " << outputDeviceSelector.getText() << "\n";
+    return text;
 }
 
 void MainComponent::showOverlay (ModalBase& overlay)

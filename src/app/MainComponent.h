@@ -8,6 +8,7 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
+#include "diagnostics/BugReportModal.h"
 #include "osc/OSCController.h"
 #include "osc/OSCSettingsTabContent.h"
 #include "ui/AboutModal.h"
@@ -73,6 +74,11 @@ public:
     /** Shows an overlay over the whole window. */
     void showOverlay (ModalBase& overlay);
 
+    /** Writes a fresh bug report and shows the overlay, after a crash in its own mode. */
+    void showBugReportModal (bool afterCrash, const juce::String& crashLogPath);
+    BugReportModal& getBugReportModal() noexcept { return bugReportModal; }
+    juce::String getAppStateText();
+
 private:
     void installErrorAlert();
     void installDeviceHooks();
@@ -83,6 +89,7 @@ private:
     void restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side);
     void restoreOutputPairOnceListed();
     void applyRestoredGain();
+    void checkForPreviousCrash();
     int& sizeInSession (PanelLocation location);
     std::unique_ptr<TabContent> makeOSCSettingsTab();
     void setupTabFramework();
@@ -101,7 +108,7 @@ private:
     HeaderComponent header;
     FooterComponent footer;
     AboutModal aboutModal;
-    // The bug-report overlay goes here.
+    BugReportModal bugReportModal;
     juce::ComboBox inputDeviceSelector;
     juce::ComboBox outputDeviceSelector;
     juce::ComboBox outputPairSelector;

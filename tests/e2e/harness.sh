@@ -115,7 +115,8 @@ e2e_quit_app() {
 }
 
 e2e_debug_log() {
-    { ls -t "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true; } | head -n 1
+    # Date-stamped names sort by the start of their run.
+    { ls "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true; } | sort | tail -n 1
 }
 
 # e2e_wait_for_log LINE SECONDS: waits until the debug log holds LINE.
