@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # running the app and the end-to-end tests without hardware
-    jackd2 xvfb xauth fonts-dejavu-core liblo-tools imagemagick xdotool
+    jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
 )
 
 missing=()

@@ -9,5 +9,5 @@ scripts/check-format.sh
 scripts/build.sh -DCORVANE_WERROR=ON
 
 build_dir=${CORVANE_BUILD_DIR:-build}
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
+    bash -c 'scripts/prepare-display.sh && exec ctest --test-dir "$1" --output-on-failure -j "$(nproc)"' _ "$build_dir"

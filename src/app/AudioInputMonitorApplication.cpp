@@ -2,6 +2,7 @@
 
 #include "app/BundleInfo.h"
 #include "app/MainComponent.h"
+#include "app/UpdateChecker.h"
 #include "diagnostics/CrashHandler.h"
 
 namespace
@@ -30,10 +31,22 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
     juce::Logger::writeToLog ("MainWindow: After MainComponent creation - component size: " + sizeText (*content));
     juce::Logger::writeToLog ("MainWindow: After MainComponent creation - window size: " + sizeText (*window));
 
+    auto* main = content.get();
+
+#if ! JUCE_MAC
+    // Linux has no system menu bar: the window shows the same menus above its content,
+    // set first so that the window grows by the bar and the content stays 800 x 600.
+    window->setMenuBar (main);
+#endif
+
     window->setContentOwned (content.release(), true);
     juce::Logger::writeToLog ("MainWindow: After setContentOwned(true) - window size: " + sizeText (*window));
 
-    // The menu bar model is installed here.
+#if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (main);
+#endif
+    // Keys no child took reach the window; its shortcuts work without a focused child.
+    window->addKeyListener (main);
 
     window->setResizable (true, true);
 
@@ -56,6 +69,7 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
 void AudioInputMonitorApplication::shutdown()
 {
     quitSignals.reset();
+    UpdateChecker::getInstance().stop();
     mainWindow.reset();
 }
 
@@ -74,6 +88,8 @@ AudioInputMonitorApplication::MainWindow::~MainWindow()
 {
 #if JUCE_MAC
     juce::MenuBarModel::setMacMainMenu (nullptr);
+#else
+    setMenuBar (nullptr);
 #endif
 }
 

@@ -1,6 +1,9 @@
 #include "app/MainComponent.h"
 
+#include "app/BundleInfo.h"
 #include "app/StripGridLayout.h"
+#include "app/UpdateChecker.h"
+#include "config/RecentFilesManager.h"
 #include "diagnostics/CrashHandler.h"
 #include "diagnostics/ErrorHandler.h"
 #include "diagnostics/LogsFolder.h"
@@ -24,11 +27,13 @@ MainComponent::MainComponent()
 
     installErrorAlert();
 
-    // The update checker starts here.
+    UpdateChecker::getInstance();
+    juce::Logger::writeToLog (UpdateChecker::getFeedUrl().isEmpty() ? "UpdateChecker initialized (no update feed configured for this build)"
+                                                                    : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
     installChannelStripHooks();
-    // The configuration manager's hooks are installed here.
+    installConfigurationHooks();
 
     addAndMakeVisible (header);
     installHeaderHooks();
@@ -188,6 +193,303 @@ void MainComponent::installChannelStripHooks()
         publishLevelTargets();
         resized();
     };
+}
+
+void MainComponent::installConfigurationHooks()
+{
+    configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
+    { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
+    configurationManager.onGatherConfiguration = [this] (ConfigFile& config)
+    { gatherConfiguration (config); };
+    configurationManager.onApplyConfiguration = [this] (const ConfigFile& config)
+    { applyConfiguration (config); };
+    configurationManager.onClearTrackNames = [this]
+    {
+        if (tracksTab != nullptr)
+            tracksTab->commitPendingEdit();
+
+        channelStripManager.clearAllTrackNames();
+    };
+    configurationManager.onSaveSessionState = [this]
+    { saveConfig(); };
+}
+
+void MainComponent::gatherConfiguration (ConfigFile& config)
+{
+    // A name still being typed belongs to what is saved.
+    if (tracksTab != nullptr)
+        tracksTab->commitPendingEdit();
+
+    config.targetInputDevice = inputDeviceSelector.getText();
+    config.targetOutputDevice = outputDeviceSelector.getText();
+    // Without a pair (no output device) the file must still open again.
+    config.selectedOutputPair = juce::jmax (0, currentOutputPair.load());
+    // The gain being heard: the fader shows at most +12 dB and not every path moves it.
+    config.outputGain = audioRouter.getGain();
+    config.trackNames = appConfig.customChannelNames;
+    config.oscEnabled = appConfig.oscEnabled;
+    config.oscListenPort = appConfig.oscListenPort;
+    config.oscFeedbackIP = appConfig.oscFeedbackIP;
+    config.oscFeedbackPort = appConfig.oscFeedbackPort;
+}
+
+void MainComponent::applyConfiguration (const ConfigFile& config)
+{
+    const auto choose = [this] (juce::ComboBox& selector, const juce::String& name, bool isInput)
+    {
+        if (! deviceCoordinator.checkDeviceAvailable (name, isInput))
+        {
+            selector.setSelectedItemIndex (0, juce::sendNotificationAsync);
+            return;
+        }
+
+        for (int i = 0; i < selector.getNumItems(); ++i)
+            if (selector.getItemText (i) == name)
+                return selector.setSelectedItemIndex (i, juce::sendNotificationAsync);
+    };
+
+    choose (inputDeviceSelector, config.targetInputDevice, true);
+    choose (outputDeviceSelector, config.targetOutputDevice, false);
+
+    appConfig.customChannelNames = config.trackNames;
+    appConfig.dirty = true;
+    channelStripManager.updateChannelStrips();
+
+    if (tracksTab != nullptr)
+        tracksTab->updateChannelList (channelStripManager.getStripNames());
+
+    if (outputMeter != nullptr)
+    {
+        const auto dB = config.outputGain > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (config.outputGain)) : -60.0f;
+        outputMeter->setGainDb (dB);
+        audioRouter.setGain (config.outputGain);
+    }
+
+    // The device switch above runs as a posted call and rebuilds the pair list; the
+    // file's pair is chosen after it, or it would be lost.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), pair = config.selectedOutputPair]
+                                     {
+                                         if (safeThis != nullptr && pair >= 0 && pair < safeThis->outputPairSelector.getNumItems())
+                                             safeThis->outputPairSelector.setSelectedItemIndex (pair, juce::sendNotificationSync); });
+
+    appConfig.oscEnabled = config.oscEnabled;
+    appConfig.oscListenPort = config.oscListenPort;
+    appConfig.oscFeedbackIP = config.oscFeedbackIP;
+    appConfig.oscFeedbackPort = config.oscFeedbackPort;
+
+    if (oscController != nullptr)
+        oscController->applySettings (sessionOSCSettings (config.oscEnabled));
+
+    if (oscSettingsTab != nullptr)
+        oscSettingsTab->setSettings (config.oscEnabled, config.oscListenPort, config.oscFeedbackIP, config.oscFeedbackPort);
+}
+
+//==============================================================================
+juce::StringArray MainComponent::getMenuBarNames()
+{
+    return { "File", "Edit", "Help" };
+}
+
+juce::PopupMenu MainComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
+{
+    juce::PopupMenu menu;
+    const auto shortcut = [] (int keyCode, juce::ModifierKeys modifiers)
+    { return juce::KeyPress (keyCode, modifiers, 0).getTextDescriptionWithIcons(); };
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    if (topLevelMenuIndex == 0)
+    {
+        menu.addItem (juce::PopupMenu::Item ("New").setID (1).setEnabled (true));
+        menu.addItem (juce::PopupMenu::Item ("Open...").setID (2));
+
+        juce::PopupMenu recent;
+        const auto files = RecentFilesManager (appConfig.recentFiles).getFiles();
+
+        for (int i = 0; i < files.size(); ++i)
+            recent.addItem (1001 + i, files[i].getFileName());
+
+        if (files.isEmpty())
+        {
+            recent.addItem (-1, "(No Recent Files)", false);
+        }
+        else
+        {
+            recent.addSeparator();
+            recent.addItem (1011, "Clear Recent Files");
+        }
+
+        menu.addSubMenu ("Open Recent", recent, ! files.isEmpty());
+        menu.addSeparator();
+        menu.addItem (juce::PopupMenu::Item ("Save").setID (4));
+        menu.addItem (juce::PopupMenu::Item ("Save As...").setID (5));
+
+        // The shortcuts in the platform's own words; the key handler does the work.
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+        {
+            auto& item = items.getItem();
+
+            if (item.itemID == 1)
+                item.shortcutKeyDescription = shortcut ('N', command);
+            else if (item.itemID == 2)
+                item.shortcutKeyDescription = shortcut ('O', command);
+            else if (item.itemID == 4)
+                item.shortcutKeyDescription = shortcut ('S', command);
+            else if (item.itemID == 5)
+                item.shortcutKeyDescription = shortcut ('S', command | juce::ModifierKeys::shiftModifier);
+        }
+    }
+    else if (topLevelMenuIndex == 1)
+    {
+        menu.addItem (6, "Clear All Names");
+    }
+    else if (topLevelMenuIndex == 2)
+    {
+        menu.addItem (7, "Check for Updates...");
+        menu.addSeparator();
+        menu.addItem (8, "Documentation");
+        menu.addItem (10, "About Audio Corvane");
+    }
+
+    return menu;
+}
+
+juce::File MainComponent::getDocumentationFile()
+{
+    // Installed beside the application; in a build tree, the repository's copy.
+    const auto installed = BundleInfo::getResourcesFolder().getChildFile ("user-guide.html");
+    return installed;
+}
+
+void MainComponent::menuItemSelected (int menuItemId, int)
+{
+    switch (menuItemId)
+    {
+        case 1: configurationManager.newConfiguration(); break;
+        case 2: configurationManager.openConfiguration(); break;
+        case 4: configurationManager.saveConfiguration(); break;
+        case 5: configurationManager.saveConfigurationAs(); break;
+        case 6: showClearAllNamesConfirmation(); break;
+        case 7: UpdateChecker::getInstance().checkForUpdates(); break;
+        case 8:
+        {
+            const auto guide = getDocumentationFile();
+
+            if (guide.existsAsFile())
+                guide.startAsProcess();
+            else
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        "Documentation",
+                                                        "The user guide was not found at:\n" + guide.getFullPathName(),
+                                                        "OK");
+            break;
+        }
+        case 10: showOverlay (aboutModal); break;
+        case 1011: clearRecentFiles(); break;
+        default:
+            if (menuItemId >= 1001 && menuItemId <= 1010)
+                openRecentFile (menuItemId - 1001);
+            break;
+    }
+}
+
+void MainComponent::openRecentFile (int position)
+{
+    const auto files = RecentFilesManager (appConfig.recentFiles).getFiles();
+
+    if (position >= files.size())
+        return;
+
+    const auto file = files[position];
+
+    if (file.existsAsFile())
+        return configurationManager.loadConfigurationFromFile (file);
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            "File Not Found",
+                                            "The file '" + file.getFileName() + "' no longer exists.",
+                                            "OK");
+
+    for (int i = appConfig.recentFiles.size(); --i >= 0;)
+        if (appConfig.recentFiles[i] == file.getFullPathName())
+            appConfig.recentFiles.remove (i);
+
+    appConfig.dirty = true;
+
+    if (configurationManager.onSaveSessionState)
+        configurationManager.onSaveSessionState();
+}
+
+void MainComponent::clearRecentFiles()
+{
+    appConfig.recentFiles.clear();
+    appConfig.dirty = true;
+
+    if (configurationManager.onSaveSessionState)
+        configurationManager.onSaveSessionState();
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
+                                            "Recent Files Cleared",
+                                            "The recent files list has been cleared.",
+                                            "OK");
+}
+
+void MainComponent::showClearAllNamesConfirmation()
+{
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                        "Clear All Track Names",
+                                        "Are you sure you want to clear all names?\n\nThis will reset all custom names to their defaults.",
+                                        "Clear All",
+                                        "Cancel",
+                                        nullptr,
+                                        juce::ModalCallbackFunction::create ([safeThis = juce::Component::SafePointer<MainComponent> (this)] (int result)
+                                                                             {
+                                                                                 if (result == 0 || safeThis == nullptr)
+                                                                                     return;
+
+                                                                                 safeThis->channelStripManager.clearAllTrackNames();
+                                                                                 safeThis->updateInputChannelLabel(); }));
+}
+
+//==============================================================================
+bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return keyPressed (key);
+}
+
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    using juce::ModifierKeys;
+    const auto modifiers = key.getModifiers().withoutMouseButtons().getRawFlags();
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    const auto is = [&] (juce::juce_wchar wanted, int wantedModifiers)
+    { return letter == wanted && modifiers == wantedModifiers; };
+    const auto command = ModifierKeys::commandModifier;
+
+    if (is ('N', command))
+        configurationManager.newConfiguration();
+    else if (is ('O', command))
+        configurationManager.openConfiguration();
+    else if (is ('S', command))
+        configurationManager.saveConfiguration();
+    else if (is ('S', command | ModifierKeys::shiftModifier))
+        configurationManager.saveConfigurationAs();
+    else if (is ('B', command))
+        togglePanelByKeyboard (PanelLocation::Left, &HeaderComponent::setLeftPanelVisible);
+    else if (is ('J', command))
+        togglePanelByKeyboard (PanelLocation::Bottom, &HeaderComponent::setBottomPanelVisible);
+    else if (is ('B', command | ModifierKeys::altModifier))
+        togglePanelByKeyboard (PanelLocation::Right, &HeaderComponent::setRightPanelVisible);
+    else
+        return false;
+
+    return true;
+}
+
+void MainComponent::togglePanelByKeyboard (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool))
+{
+    const auto visible = ! tabFrameworkManager.isPanelVisible (location);
+    tabFrameworkManager.setPanelVisible (location, visible);
+    (header.*showOnHeader) (visible);
 }
 
 void MainComponent::installHeaderHooks()
@@ -520,12 +822,17 @@ void MainComponent::createOSCController()
             outputMeter->setGainDb (gain > 0.0f ? 20.0f * std::log10 (gain) : -60.0f);
     };
 
+    oscController->applySettings (sessionOSCSettings (appConfig.oscEnabled));
+}
+
+OSCSettings MainComponent::sessionOSCSettings (bool enabled) const
+{
     OSCSettings settings;
-    settings.enabled = appConfig.oscEnabled;
+    settings.enabled = enabled;
     settings.listenPort = appConfig.oscListenPort;
     settings.feedbackIP = appConfig.oscFeedbackIP;
     settings.feedbackPort = appConfig.oscFeedbackPort;
-    oscController->applySettings (settings);
+    return settings;
 }
 
 std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
@@ -543,14 +850,7 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
     }
 
     const auto currentSettings = [this] (bool enabled)
-    {
-        OSCSettings s;
-        s.enabled = enabled;
-        s.listenPort = appConfig.oscListenPort;
-        s.feedbackIP = appConfig.oscFeedbackIP;
-        s.feedbackPort = appConfig.oscFeedbackPort;
-        return s;
-    };
+    { return sessionOSCSettings (enabled); };
 
     tab->onEnabledChanged = [this, currentSettings] (bool enabled)
     {

@@ -8,6 +8,7 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
+#include "config/ConfigurationManager.h"
 #include "diagnostics/BugReportModal.h"
 #include "osc/OSCController.h"
 #include "osc/OSCSettingsTabContent.h"
@@ -30,6 +31,8 @@ class DeviceSettingsTabContent;
     and wires every other object through their hooks.
 */
 class MainComponent final : public juce::AudioAppComponent
+    , public juce::MenuBarModel
+    , public juce::KeyListener
 {
 public:
     MainComponent();
@@ -42,6 +45,20 @@ public:
     //==============================================================================
     /** [message thread] */
     void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
+
+    //==============================================================================
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemId, int topLevelMenuIndex) override;
+
+    /** The shortcuts; the window forwards keys nothing else took, so they work also
+        when no child has the keyboard focus. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+    void showClearAllNamesConfirmation();
+    ConfigurationManager& getConfigurationManager() noexcept { return configurationManager; }
+    static juce::File getDocumentationFile();
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
@@ -85,11 +102,18 @@ private:
     void installChannelStripHooks();
     void installHeaderHooks();
     void createOSCController();
+    OSCSettings sessionOSCSettings (bool enabled) const;
     void restoreSession();
     void restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side);
     void restoreOutputPairOnceListed();
     void applyRestoredGain();
     void checkForPreviousCrash();
+    void installConfigurationHooks();
+    void gatherConfiguration (ConfigFile& config);
+    void applyConfiguration (const ConfigFile& config);
+    void openRecentFile (int position);
+    void clearRecentFiles();
+    void togglePanelByKeyboard (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));
     int& sizeInSession (PanelLocation location);
     std::unique_ptr<TabContent> makeOSCSettingsTab();
     void setupTabFramework();
@@ -118,7 +142,7 @@ private:
     juce::Component::SafePointer<TracksTabContent> tracksTab;
     AudioDeviceCoordinator deviceCoordinator { deviceManager, &inputDeviceSelector, &outputDeviceSelector, &outputPairSelector };
     ChannelStripManager channelStripManager { deviceManager, channelStripContainer, &appConfig };
-    // The configuration manager goes here.
+    ConfigurationManager configurationManager { &appConfig };
     TabFrameworkManager tabFrameworkManager;
     TabRegistry tabRegistry;
     AudioRouter audioRouter;

@@ -82,7 +82,7 @@ e2e_stop_jack() {
 
 e2e_start_display() {
     exec 3> "$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$E2E_TMP/xvfb.out" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset > "$E2E_TMP/xvfb.out" 2>&1 &
     E2E_PIDS+=($!)
     exec 3>&-
     for _ in $(seq 100); do
@@ -91,6 +91,7 @@ e2e_start_display() {
     done
     [[ -s "$E2E_TMP/display" ]] || e2e_fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/prepare-display.sh"
 }
 
 # e2e_start_app APP: starts the app and waits for its audio to be up.
@@ -171,9 +172,13 @@ e2e_window() {
     xdotool search --sync --onlyvisible --name "^Audio Corvane$" | head -n 1
 }
 
-# e2e_click X Y: a left click at window coordinates.
+# e2e_click X Y: a left click at coordinates of the 800 x 600 content, below the
+# window's menu bar.
 e2e_click() {
-    xdotool mousemove --window "$(e2e_window)" "$1" "$2" click 1
+    local window height
+    window=$(e2e_window)
+    height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, size, "x"); print size[2] }')
+    xdotool mousemove --window "$window" "$1" $(($2 + height - 600)) click 1
 }
 
 e2e_probe() {

@@ -1,0 +1,201 @@
+#include "config/ConfigurationManager.h"
+
+#include "config/RecentFilesManager.h"
+
+namespace
+{
+void showWarning (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK");
+}
+} // namespace
+
+ConfigurationManager::ConfigurationManager (AppConfig* appConfigToUse)
+    : appConfig (appConfigToUse)
+{
+}
+
+juce::File ConfigurationManager::getStartFolder() const
+{
+    if (lastDirectory.isNotEmpty() && juce::File (lastDirectory).isDirectory())
+        return juce::File (lastDirectory);
+
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+juce::File ConfigurationManager::withConfigurationExtension (const juce::File& chosen)
+{
+    return chosen.hasFileExtension (".corvane") ? chosen : chosen.withFileExtension (".corvane");
+}
+
+//==============================================================================
+void ConfigurationManager::newConfiguration()
+{
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                        "New Configuration",
+                                        "Create a new configuration? This will clear all track names.",
+                                        "New",
+                                        "Cancel",
+                                        nullptr,
+                                        juce::ModalCallbackFunction::create ([this] (int result)
+                                                                             {
+                                                                                 if (result == 0)
+                                                                                     return;
+
+                                                                                 currentFile = juce::File();
+                                                                                 currentConfig = ConfigFile {};
+
+                                                                                 if (onClearTrackNames)
+                                                                                     onClearTrackNames();
+
+                                                                                 juce::Logger::writeToLog ("New configuration created (not saved - use File > Save to persist)"); }));
+}
+
+void ConfigurationManager::openConfiguration()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Open Configuration", getStartFolder(), "*.corvane");
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this] (const juce::FileChooser& chooser)
+                              {
+                                  const auto file = chooser.getResult();
+
+                                  if (file == juce::File())
+                                      return;
+
+                                  lastDirectory = file.getParentDirectory().getFullPathName();
+                                  loadConfigurationFromFile (file);
+                              });
+}
+
+juce::String ConfigurationManager::describeMissingDevices (const ConfigFile& config) const
+{
+    if (! isDeviceAvailable)
+        return {};
+
+    juce::StringArray lines;
+
+    if (config.targetInputDevice.isNotEmpty() && ! isDeviceAvailable (config.targetInputDevice, true))
+        lines.add ("Input: " + config.targetInputDevice);
+
+    if (config.targetOutputDevice.isNotEmpty() && ! isDeviceAvailable (config.targetOutputDevice, false))
+        lines.add ("Output: " + config.targetOutputDevice);
+
+    if (lines.isEmpty())
+        return {};
+
+    juce::String message = "The following devices are not available:\n\n";
+
+    for (const auto& line : lines)
+        message << juce::String::fromUTF8 ("  • ") << line << "\n";
+
+    return message + "\nSwitching to 'No Device'. Track names will be applied when you select a device.";
+}
+
+void ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
+{
+    ConfigFile loaded;
+
+    if (! loaded.loadFromFile (file))
+        return showWarning ("Load Failed", ConfigFile::getLoadFailedMessage (file));
+
+    juce::String problem;
+
+    if (! loaded.validate (problem))
+        return showWarning ("Invalid Configuration", "Configuration file contains invalid data:\n" + problem);
+
+    if (const auto missing = describeMissingDevices (loaded); missing.isNotEmpty())
+        showWarning ("Devices Not Available", missing);
+
+    currentConfig = loaded;
+    currentFile = file;
+    lastDirectory = file.getParentDirectory().getFullPathName();
+
+    if (appConfig != nullptr && RecentFilesManager (appConfig->recentFiles).addFile (file))
+        appConfig->dirty = true;
+
+    if (onSaveSessionState)
+        onSaveSessionState();
+
+    if (onApplyConfiguration)
+        onApplyConfiguration (currentConfig);
+
+    juce::Logger::writeToLog ("Configuration loaded from: " + file.getFullPathName());
+}
+
+bool ConfigurationManager::saveTo (const juce::File& file)
+{
+    auto gathered = currentConfig;
+
+    if (onGatherConfiguration)
+        onGatherConfiguration (gathered);
+
+    if (! gathered.saveToFile (file))
+    {
+        showWarning ("Save Failed", "Failed to save configuration to:\n" + file.getFullPathName());
+        return false;
+    }
+
+    currentConfig = gathered;
+    currentFile = file;
+
+    if (appConfig != nullptr && RecentFilesManager (appConfig->recentFiles).addFile (file))
+        appConfig->dirty = true;
+
+    if (onSaveSessionState)
+        onSaveSessionState();
+
+    juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+    return true;
+}
+
+void ConfigurationManager::saveConfiguration()
+{
+    if (currentFile == juce::File())
+        return saveConfigurationAs();
+
+    saveTo (currentFile);
+}
+
+void ConfigurationManager::saveConfigurationAs()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Configuration As", getStartFolder(), "*.corvane");
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [this] (const juce::FileChooser& chooser)
+                              {
+                                  const auto chosen = chooser.getResult();
+
+                                  if (chosen == juce::File())
+                                      return;
+
+                                  const auto target = withConfigurationExtension (chosen);
+                                  lastDirectory = target.getParentDirectory().getFullPathName();
+
+                                  // The renamed file may be another, existing configuration the
+                                  // chooser never asked about.
+                                  if (target != chosen && target.exists())
+                                  {
+                                      juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                                                          "Replace Configuration",
+                                                                          "\"" + target.getFileName() + "\" already exists. Replace it?",
+                                                                          "Replace",
+                                                                          "Cancel",
+                                                                          nullptr,
+                                                                          juce::ModalCallbackFunction::create ([this, target] (int result)
+                                                                                                               {
+                                                                                                                   if (result != 0)
+                                                                                                                       writeAfterSaveAs (target); }));
+                                      return;
+                                  }
+
+                                  writeAfterSaveAs (target);
+                              });
+}
+
+void ConfigurationManager::writeAfterSaveAs (const juce::File& target)
+{
+    const auto previous = currentFile;
+
+    if (! saveTo (target))
+        currentFile = previous;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "config/AppConfig.h"
+#include "config/ConfigFile.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** New, Open, Save and Save As for configuration files, the current file, the
+    folder last used and the recent-files list. It reaches the running system only
+    through its hooks. [message thread]
+*/
+class ConfigurationManager final
+{
+public:
+    explicit ConfigurationManager (AppConfig* appConfigToUse);
+
+    std::function<bool (const juce::String& name, bool isInput)> isDeviceAvailable;
+    std::function<void (ConfigFile&)> onGatherConfiguration;
+    std::function<void (const ConfigFile&)> onApplyConfiguration;
+    std::function<void()> onClearTrackNames;
+    std::function<void()> onSaveSessionState;
+
+    void newConfiguration();
+    void openConfiguration();
+    void saveConfiguration();
+    void saveConfigurationAs();
+    void loadConfigurationFromFile (const juce::File& file);
+
+    /** Writes the gathered live state to the file; reports a failure to the user. */
+    bool saveTo (const juce::File& file);
+
+    /** The file Save As writes when the chooser returned `chosen`. */
+    static juce::File withConfigurationExtension (const juce::File& chosen);
+
+    /** The warning for devices a loaded file names but this machine lacks; empty when none. */
+    juce::String describeMissingDevices (const ConfigFile& config) const;
+
+    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    const ConfigFile& getCurrentConfig() const noexcept { return currentConfig; }
+
+private:
+    juce::File getStartFolder() const;
+    void writeAfterSaveAs (const juce::File& target);
+
+    AppConfig* appConfig;
+    ConfigFile currentConfig;
+    juce::File currentFile;
+    juce::String lastDirectory;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE (ConfigurationManager)
+};

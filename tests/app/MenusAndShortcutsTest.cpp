@@ -1,0 +1,77 @@
+#include "app/MainComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Window
+{
+    Window() { setenv ("JACK_DEFAULT_SERVER", "corvane-unit-tests-no-server", 1); }
+
+    juce::StringArray itemTexts (int menuIndex)
+    {
+        juce::StringArray texts;
+        const auto menu = main->getMenuForIndex (menuIndex, {});
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            texts.add (items.getItem().text + "|" + juce::String (items.getItem().itemID) + "|" + juce::String ((int) items.getItem().isEnabled));
+        return texts;
+    }
+
+    std::unique_ptr<MainComponent> main = std::make_unique<MainComponent>();
+};
+
+TEST (Menus, TheThreeMenusAndTheirItems)
+{
+    Window w;
+    EXPECT_EQ (w.main->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Help" }));
+    EXPECT_EQ (w.itemTexts (0), juce::StringArray ({ "New|1|1", "Open...|2|1", "Open Recent|0|0", "|0|1", "Save|4|1", "Save As...|5|1" }));
+    EXPECT_EQ (w.itemTexts (1), juce::StringArray ({ "Clear All Names|6|1" }));
+    EXPECT_EQ (w.itemTexts (2), juce::StringArray ({ "Check for Updates...|7|1", "|0|1", "Documentation|8|1", "About Audio Corvane|10|1" }));
+    EXPECT_TRUE (w.main->getMenuForIndex (3, {}).getNumItems() == 0);
+}
+
+TEST (Menus, RecentFilesFillTheSubmenu)
+{
+    Window w;
+    const auto folder = juce::File::createTempFile ("recent");
+    folder.createDirectory();
+    for (const auto* name : { "b.corvane", "a.corvane" })
+    {
+        folder.getChildFile (name).replaceWithText ("x");
+        w.main->getAppConfig().recentFiles.add (folder.getChildFile (name).getFullPathName());
+    }
+    w.main->getAppConfig().recentFiles.add (folder.getChildFile ("vanished.corvane").getFullPathName());
+
+    juce::StringArray texts;
+    const auto menu = w.main->getMenuForIndex (0, {});
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (items.getItem().itemID > 1000)
+            texts.add (items.getItem().text + "|" + juce::String (items.getItem().itemID));
+
+    EXPECT_EQ (texts, juce::StringArray ({ "b.corvane|1001", "a.corvane|1002", "Clear Recent Files|1011" }));
+    folder.deleteRecursively();
+}
+
+TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
+{
+    Window w;
+    auto& panels = w.main->getTabFrameworkManager();
+    w.main->getAppConfig().dirty = false;
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('j', command, 0)));
+    EXPECT_TRUE (panels.isPanelVisible (PanelLocation::Bottom));
+    EXPECT_TRUE (w.main->getHeader().getBottomPanelButton().getToggleState());
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('J', command, 0)));
+    EXPECT_FALSE (panels.isPanelVisible (PanelLocation::Bottom));
+
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('b', command | juce::ModifierKeys::altModifier, 0)));
+    EXPECT_TRUE (panels.isPanelVisible (PanelLocation::Right));
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('b', command, 0)));
+    EXPECT_FALSE (panels.isPanelVisible (PanelLocation::Left));
+
+    EXPECT_FALSE (w.main->keyPressed (juce::KeyPress ('n', command | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (w.main->keyPressed (juce::KeyPress ('j', 0, 0)));
+    EXPECT_FALSE (w.main->getAppConfig().dirty);
+}
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/UpdateChecker.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const feed = R"(<?xml version="1.0"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
+  <channel>
+    <item><enclosure url="https://example.invalid/0.9" sparkle:version="0.9.0"/></item>
+    <item><enclosure url="https://example.invalid/1.2" sparkle:version="120" sparkle:shortVersionString="1.2.0"/></item>
+    <item><enclosure url="https://example.invalid/1.10" sparkle:shortVersionString="1.10"/></item>
+  </channel>
+</rss>)";
+
+TEST (UpdateFeed, TheNewestEnclosureWins)
+{
+    const auto newest = UpdateChecker::parseAppcast (feed);
+    EXPECT_EQ (newest.version, "1.10");
+    EXPECT_EQ (newest.downloadPage, "https://example.invalid/1.10");
+    EXPECT_TRUE (UpdateChecker::parseAppcast ("not xml").version.isEmpty());
+}
+
+TEST (UpdateFeed, VersionsCompareNumerically)
+{
+    EXPECT_LT (UpdateChecker::compareVersions ("1.9", "1.10"), 0);
+    EXPECT_EQ (UpdateChecker::compareVersions ("1.0", "1.0.0"), 0);
+    EXPECT_GT (UpdateChecker::compareVersions ("2", "1.99.99"), 0);
+}
+
+/** Serves one HTTP response on a loopback port. */
+struct OneShotServer : private juce::Thread
+{
+    explicit OneShotServer (juce::String bodyToServe, int statusToSend = 200)
+        : juce::Thread ("feed server"), body (std::move (bodyToServe)), status (statusToSend)
+    {
+        for (port = 41000; port < 41100 && ! listener.createListener (port, "127.0.0.1"); ++port)
+        {
+        }
+        startThread();
+    }
+
+    ~OneShotServer() override
+    {
+        listener.close();
+        stopThread (2000);
+    }
+
+    void run() override
+    {
+        std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+
+        if (client == nullptr)
+            return;
+
+        char request[2048];
+        client->read (request, sizeof (request), false);
+        const auto response = "HTTP/1.1 " + juce::String (status) + " OK\r\nContent-Type: application/xml\r\nContent-Length: "
+                              + juce::String (body.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n" + body;
+        client->write (response.toRawUTF8(), (int) response.getNumBytesAsUTF8());
+    }
+
+    juce::StreamingSocket listener;
+    juce::String body;
+    int status;
+    int port = 0;
+};
+
+juce::String runCheck (const juce::String& body, const juce::String& currentVersion, int status = 200)
+{
+    OneShotServer server (body, status);
+    juce::String result;
+    UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String& message, const juce::String& page)
+    { result = title + " | " + message + " | " + page; };
+
+    UpdateChecker::getInstance().checkForUpdates (juce::URL ("http://127.0.0.1:" + juce::String (server.port) + "/appcast.xml"), currentVersion);
+
+    for (int i = 0; i < 100 && result.isEmpty(); ++i)
+        pumpMessages (50);
+
+    UpdateChecker::getInstance().stop();
+    UpdateChecker::getInstance().onResult = nullptr;
+    return result;
+}
+
+TEST (UpdateCheck, ANewerVersionOffersItsDownloadPage)
+{
+    EXPECT_EQ (runCheck (feed, "1.2.0"), "Update Available | Audio Corvane 1.10 is available (you have 1.2.0). | https://example.invalid/1.10");
+}
+
+TEST (UpdateCheck, TheSameVersionIsUpToDate)
+{
+    EXPECT_EQ (runCheck (feed, "1.10.0"), "No Update Available | Audio Corvane 1.10.0 is up to date. | ");
+}
+
+TEST (UpdateCheck, AFeedThatCannotBeReadSaysWhy)
+{
+    EXPECT_TRUE (runCheck ("missing", "1.0", 404).startsWith ("Update Check Failed | The update feed could not be reached (HTTP 404)."));
+}
+
+TEST (UpdateCheck, WithoutAFeedTheBuildSaysSo)
+{
+    juce::String result;
+    UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String& message, const juce::String&)
+    { result = title + " | " + message; };
+    UpdateChecker::getInstance().checkForUpdates();
+    UpdateChecker::getInstance().onResult = nullptr;
+
+    if (UpdateChecker::getFeedUrl().isEmpty())
+    {
+        EXPECT_EQ (result, "Check for Updates | Updates are not configured for this build of Audio Corvane.");
+    }
+}
+} // namespace

@@ -1,0 +1,259 @@
+#include "config/ConfigFile.h"
+#include "config/ConfigurationManager.h"
+#include "config/RecentFilesManager.h"
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ConfigFile roundTrip (const ConfigFile& config)
+{
+    juce::TemporaryFile file (".corvane");
+    EXPECT_TRUE (config.saveToFile (file.getFile()));
+    ConfigFile back;
+    EXPECT_TRUE (back.loadFromFile (file.getFile()));
+    return back;
+}
+
+bool sameRecord (const ConfigFile& a, const ConfigFile& b)
+{
+    return a.targetInputDevice == b.targetInputDevice && a.targetOutputDevice == b.targetOutputDevice
+           && a.selectedOutputPair == b.selectedOutputPair && a.outputGain == b.outputGain && a.trackNames == b.trackNames
+           && a.oscEnabled == b.oscEnabled && a.oscListenPort == b.oscListenPort && a.oscFeedbackIP == b.oscFeedbackIP
+           && a.oscFeedbackPort == b.oscFeedbackPort;
+}
+
+TEST (ConfigurationFiles, DefaultAndFullRecordsComeBackUnchanged)
+{
+    EXPECT_TRUE (sameRecord (roundTrip ({}), {}));
+
+    ConfigFile full;
+    full.targetInputDevice = "system";
+    full.targetOutputDevice = "USB <Out> & more";
+    full.selectedOutputPair = 3;
+    full.outputGain = 0.123456f;
+    full.trackNames = { { 0, "Kick" }, { 127, juce::String::repeatedString ("x", 64) } };
+    full.oscEnabled = true;
+    full.oscListenPort = 9100;
+    full.oscFeedbackIP = "10.0.0.9";
+    full.oscFeedbackPort = 9200;
+    EXPECT_TRUE (sameRecord (roundTrip (full), full));
+}
+
+TEST (ConfigurationFiles, TheLayoutIsFixed)
+{
+    ConfigFile config;
+    juce::TemporaryFile file (".corvane");
+    ASSERT_TRUE (config.saveToFile (file.getFile()));
+    const auto text = file.getFile().loadFileAsString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_TRUE (text.contains ("<AudioCorvaneConfiguration version=\"1\" targetInputDevice=\"\"")) << text;
+    EXPECT_TRUE (text.contains ("outputGain=\"1.0\""));
+    EXPECT_TRUE (text.contains ("oscEnabled=\"0\""));
+    EXPECT_FALSE (text.contains ("TrackNames"));
+}
+
+TEST (ConfigurationFiles, ReadingIsLenientAboutCaseOfElementsButNotAttributes)
+{
+    juce::TemporaryFile file (".corvane");
+    file.getFile().replaceWithText (R"(<audiocorvaneCONFIGURATION OutputGain="5.0" selectedOutputPair="2x">
+                                         <tracknames><TRACK index="3" name="A"/><Track index="3" name="B"/>
+                                         <Track name="no index"/><Track index="4" name=""/></tracknames>
+                                       </audiocorvaneCONFIGURATION>)");
+    ConfigFile config;
+    ASSERT_TRUE (config.loadFromFile (file.getFile()));
+    EXPECT_EQ (config.outputGain, 1.0f);
+    EXPECT_EQ (config.selectedOutputPair, 2);
+    EXPECT_EQ (config.trackNames, (std::map<int, juce::String> { { 3, "B" } }));
+}
+
+TEST (ConfigurationFiles, FilesThatAreNotConfigurationsFailToLoad)
+{
+    const auto folder = juce::File::createTempFile ("folder");
+    folder.createDirectory();
+    juce::TemporaryFile text (".corvane"), otherRoot (".corvane");
+    text.getFile().replaceWithText ("plain text");
+    otherRoot.getFile().replaceWithText ("<AudioCorvaneConfig/>");
+
+    for (const auto& file : { folder, juce::File ("/nonexistent/a.corvane"), text.getFile(), otherRoot.getFile() })
+    {
+        ConfigFile config;
+        EXPECT_FALSE (config.loadFromFile (file)) << file.getFullPathName();
+    }
+
+    EXPECT_EQ (ConfigFile::getLoadFailedMessage (juce::File ("/x/y.corvane")),
+               juce::String::fromUTF8 ("Failed to load configuration file:\n/x/y.corvane\n\nPossible causes:\n• Insufficient file permissions\n• File is not a valid .corvane configuration file"));
+    folder.deleteRecursively();
+}
+
+struct ValidationCase
+{
+    const char* name;
+    std::function<void (ConfigFile&)> change;
+    const char* message; // empty: valid
+
+    friend void PrintTo (const ValidationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Validation : public ::testing::TestWithParam<ValidationCase>
+{
+};
+
+TEST_P (Validation, RulesAreCheckedInOrder)
+{
+    ConfigFile config;
+    GetParam().change (config);
+    juce::String message;
+    const auto valid = config.validate (message);
+
+    EXPECT_EQ (valid, juce::String (GetParam().message).isEmpty());
+    EXPECT_EQ (message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rules,
+    Validation,
+    ::testing::Values (
+        ValidationCase { "GainTen", [] (ConfigFile& c)
+                         { c.outputGain = 10.0f; },
+                         "" },
+        ValidationCase { "GainTenAndAHalf", [] (ConfigFile& c)
+                         { c.outputGain = 10.5f; },
+                         "Invalid output gain: 10.5 (must be 0.0-10.0)" },
+        ValidationCase { "GainNaN", [] (ConfigFile& c)
+                         { c.outputGain = std::numeric_limits<float>::quiet_NaN(); },
+                         "Invalid output gain: nan (must be 0.0-10.0)" },
+        ValidationCase { "GainBeforePair", [] (ConfigFile& c)
+                         { c.outputGain = -1.0f; c.selectedOutputPair = -1; },
+                         "Invalid output gain: -1 (must be 0.0-10.0)" },
+        ValidationCase { "NegativePair", [] (ConfigFile& c)
+                         { c.selectedOutputPair = -1; },
+                         "Invalid output pair: -1 (must be >= 0)" },
+        ValidationCase { "Index127", [] (ConfigFile& c)
+                         { c.trackNames[127] = "x"; },
+                         "" },
+        ValidationCase { "Index128", [] (ConfigFile& c)
+                         { c.trackNames[128] = "x"; },
+                         "Invalid channel index: 128 (must be 0-127)" },
+        ValidationCase { "SixtyFourCharacters", [] (ConfigFile& c)
+                         { c.trackNames[4] = juce::String::repeatedString ("a", 64); },
+                         "" },
+        ValidationCase { "SixtyFiveCharacters", [] (ConfigFile& c)
+                         { c.trackNames[4] = juce::String::repeatedString ("a", 65); },
+                         "Custom name too long for channel 4 (max 64 characters)" },
+        ValidationCase { "EntriesInIndexOrder",
+                         [] (ConfigFile& c)
+                         {
+                             c.trackNames[2] = juce::String::repeatedString ("a", 70);
+                             c.trackNames[400] = "x";
+                         },
+                         "Custom name too long for channel 2 (max 64 characters)" }),
+    CaseName {});
+
+//==============================================================================
+struct RecentFixture
+{
+    juce::File make (const juce::String& name)
+    {
+        auto file = folder.getChildFile (name);
+        file.replaceWithText ("x");
+        return file;
+    }
+
+    juce::File folder = juce::File::createTempFile ("recent");
+    juce::StringArray paths;
+    RecentFilesManager recent { paths };
+
+    RecentFixture() { folder.createDirectory(); }
+    ~RecentFixture() { folder.deleteRecursively(); }
+};
+
+TEST (RecentFiles, AddingMovesToTheFrontAndKeepsTen)
+{
+    RecentFixture f;
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE (f.recent.addFile (f.make ("file" + juce::String (i) + ".corvane")));
+
+    EXPECT_EQ (f.paths.size(), 10);
+    EXPECT_TRUE (f.paths[0].endsWith ("file10.corvane"));
+    EXPECT_TRUE (f.paths[9].endsWith ("file1.corvane"));
+
+    f.recent.addFile (f.folder.getChildFile ("file5.corvane"));
+    EXPECT_TRUE (f.paths[0].endsWith ("file5.corvane"));
+    EXPECT_EQ (f.paths.size(), 10);
+}
+
+TEST (RecentFiles, OnlyExistingCorvaneFilesAreAddedAndListed)
+{
+    RecentFixture f;
+    EXPECT_FALSE (f.recent.addFile (f.make ("notes.txt")));
+    EXPECT_FALSE (f.recent.addFile (f.folder.getChildFile ("missing.corvane")));
+    EXPECT_FALSE (f.recent.addFile (f.folder));
+    EXPECT_TRUE (f.recent.addFile (f.make ("Upper.CORVANE")));
+    const auto gone = f.make ("gone.corvane");
+    EXPECT_TRUE (f.recent.addFile (gone));
+
+    gone.deleteFile();
+    EXPECT_EQ (f.recent.getFiles().size(), 1);
+    EXPECT_EQ (f.paths.size(), 2); // kept, only hidden
+}
+
+TEST (SaveAs, TheExtensionIsAddedOrReplaced)
+{
+    EXPECT_EQ (ConfigurationManager::withConfigurationExtension (juce::File ("/a/Gig")).getFullPathName(), "/a/Gig.corvane");
+    EXPECT_EQ (ConfigurationManager::withConfigurationExtension (juce::File ("/a/Gig.xml")).getFullPathName(), "/a/Gig.corvane");
+    EXPECT_EQ (ConfigurationManager::withConfigurationExtension (juce::File ("/a/Gig.CORVANE")).getFullPathName(), "/a/Gig.CORVANE");
+    EXPECT_EQ (ConfigurationManager::withConfigurationExtension (juce::File ("/a/Gig 12.03")).getFullPathName(), "/a/Gig 12.corvane");
+}
+
+TEST (Loading, MissingDevicesAreListedInOneWarning)
+{
+    AppConfig session;
+    ConfigurationManager manager (&session);
+    manager.isDeviceAvailable = [] (const juce::String& name, bool)
+    { return name == "Here"; };
+
+    ConfigFile config;
+    config.targetInputDevice = "Gone";
+    config.targetOutputDevice = "Here";
+    EXPECT_EQ (manager.describeMissingDevices (config),
+               juce::String::fromUTF8 ("The following devices are not available:\n\n  • Input: Gone\n\nSwitching to 'No Device'. Track names will be applied when you select a device."));
+
+    config.targetInputDevice = "Here";
+    EXPECT_TRUE (manager.describeMissingDevices (config).isEmpty());
+}
+
+TEST (Loading, AValidFileIsAppliedAfterTheSessionIsSavedAndBecomesCurrentAndRecent)
+{
+    AppConfig session;
+    ConfigurationManager manager (&session);
+    juce::StringArray steps;
+    manager.onSaveSessionState = [&]
+    { steps.add ("save session"); };
+    manager.onApplyConfiguration = [&] (const ConfigFile& c)
+    { steps.add ("apply " + c.targetOutputDevice); };
+
+    juce::TemporaryFile file (".corvane");
+    ConfigFile config;
+    config.targetOutputDevice = "Out";
+    ASSERT_TRUE (config.saveToFile (file.getFile()));
+
+    manager.loadConfigurationFromFile (file.getFile());
+
+    EXPECT_EQ (steps, juce::StringArray ({ "save session", "apply Out" }));
+    EXPECT_EQ (manager.getCurrentFile(), file.getFile());
+    EXPECT_EQ (session.recentFiles, juce::StringArray (file.getFile().getFullPathName()));
+    EXPECT_TRUE (session.dirty);
+}
+
+TEST (Saving, AFailedWriteLeavesTheOldFileAndTheCurrentFile)
+{
+    AppConfig session;
+    ConfigurationManager manager (&session);
+    EXPECT_FALSE (manager.saveTo (juce::File ("/nonexistent-folder/x.corvane")));
+    EXPECT_EQ (manager.getCurrentFile(), juce::File());
+    EXPECT_TRUE (session.recentFiles.isEmpty());
+}
+} // namespace
