@@ -21,3 +21,13 @@ convert -size 520x96 xc:none \
     -trim +repage -bordercolor none -border 4 \
     resources/logo.png
 echo "wrote resources/logo.png"
+
+# The application icon: the mark alone, drawn at 256 x 256.
+convert -size 256x256 xc:none \
+    -stroke "$teal" -strokewidth 18 -fill none -draw "circle 128,128 128,24" \
+    -stroke none -fill "$teal" \
+    -draw "roundrectangle 80,116 102,188 8,8" \
+    -draw "roundrectangle 117,72 139,188 8,8" \
+    -draw "roundrectangle 154,94 176,188 8,8" \
+    resources/icon-256.png
+echo "wrote resources/icon-256.png"

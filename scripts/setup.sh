@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
+    # install checks and the Debian package
+    desktop-file-utils dpkg-dev file
 )
 
 missing=()
