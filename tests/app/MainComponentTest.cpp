@@ -84,3 +84,23 @@ TEST (MainWindow, AGainFromTheFaderReachesTheRouter)
     EXPECT_EQ (w.main->getAudioRouter().getGain(), 0.0f);
 }
 } // namespace
+
+namespace
+{
+TEST (MainWindow, HooksDoNothingOnceTheTracksTabIsGone)
+{
+    Window w;
+    auto& main = *w.main;
+    ASSERT_NE (main.getTracksTab(), nullptr);
+
+    // A new left panel replaces the old one, and with it the Tracks tab.
+    static TabRegistry emptyRegistry;
+    main.getTabFrameworkManager().registerPanel (PanelLocation::Left,
+                                                 std::make_unique<PanelContainer> (PanelLocation::Left, emptyRegistry, false));
+    EXPECT_EQ (main.getTracksTab(), nullptr);
+
+    main.getChannelStripManager().selectChannel (2);
+    main.getChannelStripManager().clearAllTrackNames();
+    EXPECT_EQ (main.getAudioRouter().getSelectedInputChannel(), 2);
+}
+} // namespace

@@ -52,6 +52,31 @@ TEST (Menus, RecentFilesFillTheSubmenu)
     folder.deleteRecursively();
 }
 
+TEST (Menus, TenRecentFilesTakeIdsUpToTenTen)
+{
+    Window w;
+    const auto folder = juce::File::createTempFile ("recent");
+    folder.createDirectory();
+
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto file = folder.getChildFile ("set" + juce::String (i) + ".corvane");
+        file.replaceWithText ("x");
+        w.main->getAppConfig().recentFiles.add (file.getFullPathName());
+    }
+
+    juce::Array<int> ids;
+    const auto menu = w.main->getMenuForIndex (0, {});
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (items.getItem().itemID > 1000)
+            ids.add (items.getItem().itemID);
+
+    EXPECT_EQ (ids.getFirst(), 1001);
+    EXPECT_EQ (ids[9], 1010);
+    EXPECT_EQ (ids.getLast(), 1011);
+    folder.deleteRecursively();
+}
+
 TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
 {
     Window w;

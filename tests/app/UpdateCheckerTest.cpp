@@ -94,6 +94,27 @@ TEST (UpdateCheck, TheSameVersionIsUpToDate)
     EXPECT_EQ (runCheck (feed, "1.10.0"), "No Update Available | Audio Corvane 1.10.0 is up to date. | ");
 }
 
+TEST (UpdateCheck, AnOlderFeedIsUpToDateAndAMalformedOneFails)
+{
+    EXPECT_EQ (runCheck (feed, "2.0"), "No Update Available | Audio Corvane 2.0 is up to date. | ");
+    EXPECT_EQ (runCheck ("<rss><channel><item/></channel></rss>", "1.0"), "Update Check Failed | The update feed lists no version. | ");
+}
+
+TEST (UpdateCheck, AnUnreachableFeedSaysSo)
+{
+    juce::String result;
+    UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String& message, const juce::String&)
+    { result = title + " | " + message; };
+    UpdateChecker::getInstance().checkForUpdates (juce::URL ("http://127.0.0.1:1/appcast.xml"), "1.0");
+
+    for (int i = 0; i < 100 && result.isEmpty(); ++i)
+        pumpMessages (50);
+
+    UpdateChecker::getInstance().stop();
+    UpdateChecker::getInstance().onResult = nullptr;
+    EXPECT_EQ (result, "Update Check Failed | The update feed could not be reached.");
+}
+
 TEST (UpdateCheck, AFeedThatCannotBeReadSaysWhy)
 {
     EXPECT_TRUE (runCheck ("missing", "1.0", 404).startsWith ("Update Check Failed | The update feed could not be reached (HTTP 404)."));
