@@ -9,16 +9,7 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-e2e_click 722 24   # the bottom panel
-sleep 0.3
-e2e_click 200 448  # the "OSC" tab
-sleep 0.3
-e2e_click 66 532   # "Enable OSC"
-sleep 0.5
-
-oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
-E2E_PIDS+=($!)
-sleep 0.3
+e2e_enable_osc
 
 mapfile -t examples < <(grep -E '^oscsend localhost 9000 ' "$GUIDE" | sed 's/ *#.*$//')
 ((${#examples[@]} >= 5)) || e2e_fail "the guide has too few oscsend examples"

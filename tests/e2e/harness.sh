@@ -184,3 +184,18 @@ e2e_click() {
 e2e_probe() {
     "$E2E_PROBE" --client AudioCorvane --channels 8 "$@" || e2e_fail "the probe could not reach the app's ports"
 }
+
+# e2e_enable_osc: switches OSC on in the bottom panel's "OSC" tab, as a user would,
+# and records every reply sent to the default feedback target in $E2E_TMP/feedback.txt.
+e2e_enable_osc() {
+    e2e_click 722 24   # the header's bottom panel button
+    sleep 0.3
+    e2e_click 200 448  # the "OSC" tab
+    sleep 0.3
+    e2e_click 66 532   # "Enable OSC"
+    sleep 0.5
+
+    oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.3
+}

@@ -9,17 +9,7 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-# Enable OSC in the bottom panel's "OSC" tab, as a user would.
-e2e_click 722 24   # the header's bottom panel button
-sleep 0.3
-e2e_click 200 448  # the "OSC" tab
-sleep 0.3
-e2e_click 66 532   # "Enable OSC"
-sleep 0.5
-
-oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
-E2E_PIDS+=($!)
-sleep 0.3
+e2e_enable_osc
 
 send() {
     oscsend localhost 9000 "$@"
