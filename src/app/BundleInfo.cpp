@@ -1,5 +1,7 @@
 #include "app/BundleInfo.h"
 
+#include "config/SafeXml.h"
+
 juce::File BundleInfo::getBundleFolder()
 {
     const auto app = juce::File::getSpecialLocation (juce::File::currentApplicationFile);
@@ -25,7 +27,7 @@ juce::String BundleInfo::readShortVersion (const juce::File& infoPlist, const ju
     if (! infoPlist.existsAsFile())
         return fallback;
 
-    const auto document = juce::parseXML (infoPlist);
+    const auto document = SafeXml::parse (infoPlist);
 
     if (document == nullptr)
         return fallback;

@@ -1,6 +1,7 @@
 #include "app/UpdateChecker.h"
 
 #include "app/BundleInfo.h"
+#include "config/SafeXml.h"
 
 namespace
 {
@@ -22,7 +23,14 @@ public:
         if (stream == nullptr || (status != 0 && status != 200))
             return done ("The update feed could not be reached" + (status > 0 ? " (HTTP " + juce::String (status) + ")." : juce::String (".")), false);
 
-        done (stream->readEntireStreamAsString(), true);
+        // The feed is checked as UTF-8 before anything reads it as text.
+        juce::MemoryBlock bytes;
+        stream->readIntoMemoryBlock (bytes);
+
+        if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+            return done ("The update feed is not valid text.", false);
+
+        done (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), true);
     }
 
 private:
@@ -63,7 +71,7 @@ int UpdateChecker::compareVersions (const juce::String& a, const juce::String& b
 UpdateChecker::Release UpdateChecker::parseAppcast (const juce::String& xml)
 {
     Release newest;
-    const auto document = juce::parseXML (xml);
+    const auto document = SafeXml::parse (juce::MemoryBlock (xml.toRawUTF8(), xml.getNumBytesAsUTF8()));
 
     if (document == nullptr)
         return newest;

@@ -1,5 +1,7 @@
 #include "config/AppConfig.h"
 
+#include "config/SafeXml.h"
+
 #include <cmath>
 
 namespace
@@ -44,9 +46,8 @@ juce::File AppConfig::getDefaultConfigFile()
 
 void AppConfig::readFrom (const juce::File& file)
 {
-    if (file.existsAsFile())
-        if (const auto document = juce::parseXML (file))
-            readFrom (*document);
+    if (const auto document = SafeXml::parse (file))
+        readFrom (*document);
 
     dirty = false;
 }

@@ -1,5 +1,7 @@
 #include "config/ConfigFile.h"
 
+#include "config/SafeXml.h"
+
 #include <cmath>
 
 bool ConfigFile::saveToFile (const juce::File& file) const
@@ -35,7 +37,7 @@ bool ConfigFile::loadFromFile (const juce::File& file)
     if (! file.existsAsFile())
         return false;
 
-    const auto root = juce::parseXML (file);
+    const auto root = SafeXml::parse (file);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("AudioCorvaneConfiguration"))
         return false;

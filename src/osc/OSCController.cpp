@@ -2,7 +2,9 @@
 
 #include "diagnostics/ErrorHandler.h"
 
+#include <arpa/inet.h>
 #include <cmath>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace
@@ -315,16 +317,31 @@ bool OSCController::bindReceiver (int port)
         return false;
 
     receiver.disconnect();
+    guard.stop();
     socket = std::make_unique<juce::DatagramSocket> (false);
 
-    // The framework marks its sockets reusable; on Linux a second reusable UDP socket
-    // binds the same port and takes its datagrams, so a taken port must fail instead.
-    const int off = 0;
-    ::setsockopt (socket->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+    // The framework's receiver gets a loopback port of the system's choosing, to which
+    // the guard passes on the well-formed datagrams of the public port.
+    sockaddr_in loopback {};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (loopback);
+    const auto handle = socket->getRawSocketHandle();
 
-    if (! socket->bindToPort (port) || ! receiver.connectToSocket (*socket))
+    if (::bind (handle, (sockaddr*) &loopback, sizeof (loopback)) != 0 || ::getsockname (handle, (sockaddr*) &loopback, &length) != 0)
+    {
+        socket.reset();
+        return false;
+    }
+
+    // The socket is bound now; the framework only needs to be told so.
+    const auto relayPort = (int) ntohs (loopback.sin_port);
+    socket = std::make_unique<juce::DatagramSocket> (false);
+
+    if (! socket->bindToPort (relayPort, "127.0.0.1") || ! receiver.connectToSocket (*socket) || ! guard.start (port, relayPort))
     {
         receiver.disconnect();
+        guard.stop();
         socket.reset();
         return false;
     }
@@ -375,6 +392,7 @@ void OSCController::stopListening()
     if (! listening.load())
         return;
 
+    guard.stop();
     receiver.disconnect();
     socket.reset();
     listening.store (false);

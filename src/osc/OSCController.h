@@ -3,6 +3,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "channels/ChannelStripManager.h"
+#include "osc/OSCDatagramGuard.h"
 #include "osc/OSCSettings.h"
 
 #include <juce_osc/juce_osc.h>
@@ -77,7 +78,9 @@ private:
     static float gainToDecibels (float gain) noexcept;
 
     juce::OSCReceiver receiver;
+    /** The framework's receiver listens on loopback; the guard owns the public port. */
     std::unique_ptr<juce::DatagramSocket> socket;
+    OSCDatagramGuard guard;
     juce::OSCSender sender;
     std::atomic<int> listeningPort { 0 };
     std::atomic<bool> listening { false };

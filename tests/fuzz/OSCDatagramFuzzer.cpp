@@ -1,0 +1,74 @@
+// Arbitrary datagrams on the listen port: the framework's OSC parser and the
+// controller behind it never crash, and the routing state stays within what the
+// address table allows.
+
+#include "osc/OSCController.h"
+#include "support/FakeAudioDevices.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+struct Rig
+{
+    Rig()
+    {
+        devices.openDevice ("Eight");
+        coordinator.updateDeviceList();
+        strips.updateChannelStrips();
+        strips.onChannelSelected = [this] (int index)
+        { router.setSelectedInputChannel (index); };
+
+        OSCSettings settings;
+        settings.enabled = true;
+        settings.listenPort = 47300;
+        settings.feedbackPort = 47399; // replies go out, nobody listens
+        osc.applySettings (settings);
+    }
+
+    FakeDeviceManager devices { { { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) } } };
+    juce::ComboBox input, output, pair;
+    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
+    juce::Component container;
+    AppConfig config;
+    ChannelStripManager strips { devices, container, &config };
+    AudioRouter router;
+    OSCController osc { router, strips, coordinator };
+    juce::DatagramSocket peer { false };
+};
+
+Rig& rig()
+{
+    static juce::ScopedJuceInitialiser_GUI framework;
+    static Rig instance;
+    return instance;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& r = rig();
+    r.osc.timerCallback(); // every input gets past the rate limit
+    r.peer.write ("127.0.0.1", r.osc.getListeningPort(), data, (int) juce::jmin (size, (size_t) 65000));
+
+    // Let the receive thread parse it and the message thread handle it.
+    const auto end = juce::Time::getMillisecondCounter() + 3;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::yield();
+
+    const auto channel = r.router.getSelectedInputChannel();
+    const auto gain = r.router.getGain();
+
+    if (channel < -1 || channel > 127 || r.router.getSelectedOutputPair() > 63 || ! (gain >= 0.0f && gain <= 10.0f))
+        __builtin_trap();
+
+    return 0;
+}
