@@ -20,7 +20,10 @@ juce::File ConfigurationManager::getStartFolder() const
     if (lastDirectory.isNotEmpty() && juce::File (lastDirectory).isDirectory())
         return juce::File (lastDirectory);
 
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    // A missing documents folder would open its parent with its name as the file name.
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
 juce::File ConfigurationManager::withConfigurationExtension (const juce::File& chosen)

@@ -104,3 +104,76 @@ TEST (MainWindow, HooksDoNothingOnceTheTracksTabIsGone)
     EXPECT_EQ (main.getAudioRouter().getSelectedInputChannel(), 2);
 }
 } // namespace
+
+#include "diagnostics/LogsFolder.h"
+
+namespace
+{
+/** Every debug log the main components of this test wrote. */
+juce::String debugLogs()
+{
+    juce::String text;
+
+    for (const auto& log : LogsFolder::get().findChildFiles (juce::File::findFiles, false, "debug*.log"))
+        text << log.loadFileAsString();
+
+    return text;
+}
+
+/** A main component started on a session file that holds the given gain text. */
+struct WindowWithGain
+{
+    explicit WindowWithGain (const juce::String& gain)
+    {
+        AppConfig::getDefaultConfigFile().replaceWithText ("<AudioCorvaneConfig outputGain=\"" + gain + "\"/>");
+        window = std::make_unique<Window>();
+    }
+
+    ~WindowWithGain()
+    {
+        window.reset();
+        AppConfig::getDefaultConfigFile().deleteFile();
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST (SessionGain, AGainAboveTenIsClampedAndShownAtTheTopOfTheFader)
+{
+    WindowWithGain w ("12.5");
+    EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 10.0f);
+    EXPECT_EQ (w.window->main->getOutputMeter()->getGainDb(), 12.0f);
+    EXPECT_TRUE (debugLogs().contains ("Output gain out of range: 12.5, clamped to: 10\r\n"));
+}
+
+TEST (SessionGain, ZeroIsSilenceAndNotANumberKeepsUnity)
+{
+    {
+        WindowWithGain w ("0");
+        EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 0.0f);
+        EXPECT_EQ (w.window->main->getOutputMeter()->getGainDb(), -60.0f);
+    }
+    {
+        WindowWithGain w ("nan");
+        EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 1.0f);
+        EXPECT_TRUE (debugLogs().contains ("Output gain is not a number - using 1.0"));
+    }
+}
+
+TEST (SessionSave, NothingIsWrittenWhileTheSessionIsUnchanged)
+{
+    Window w;
+    const auto file = AppConfig::getDefaultConfigFile();
+    file.deleteFile();
+    w.main->getAppConfig().dirty = false;
+
+    w.main->saveConfig();
+    EXPECT_FALSE (file.exists());
+
+    w.main->getAppConfig().dirty = true;
+    w.main->saveConfig();
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (w.main->getAppConfig().dirty);
+    file.deleteFile();
+}
+} // namespace

@@ -257,3 +257,50 @@ TEST (Saving, AFailedWriteLeavesTheOldFileAndTheCurrentFile)
     EXPECT_TRUE (session.recentFiles.isEmpty());
 }
 } // namespace
+
+#include "support/MessagePump.h"
+
+namespace
+{
+/** Answers the alert on screen with the button of that result (1 the first, 0 cancel). */
+bool answerAlert (int result)
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+    {
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+        {
+            alert->exitModalState (result);
+            pumpMessages (50);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+TEST (NewConfiguration, CancelChangesNothingAndNewClearsNamesAndForgetsTheFile)
+{
+    AppConfig session;
+    ConfigurationManager manager (&session);
+    int clears = 0;
+    manager.onClearTrackNames = [&]
+    { ++clears; };
+
+    juce::TemporaryFile file (".corvane");
+    ASSERT_TRUE (ConfigFile().saveToFile (file.getFile()));
+    manager.loadConfigurationFromFile (file.getFile());
+    ASSERT_EQ (manager.getCurrentFile(), file.getFile());
+
+    manager.newConfiguration();
+    pumpMessages (50);
+    ASSERT_TRUE (answerAlert (0));
+    EXPECT_EQ (clears, 0);
+    EXPECT_EQ (manager.getCurrentFile(), file.getFile());
+
+    manager.newConfiguration();
+    pumpMessages (50);
+    ASSERT_TRUE (answerAlert (1));
+    EXPECT_EQ (clears, 1);
+    EXPECT_EQ (manager.getCurrentFile(), juce::File());
+}
+} // namespace

@@ -46,9 +46,11 @@ struct Rig
 
 Rig& rig()
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
-    static Rig instance;
-    return instance;
+    // Both live until the process ends: the fuzzer exits without unwinding them.
+    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new Rig();
+    juce::ignoreUnused (framework);
+    return *instance;
 }
 } // namespace
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Save a configuration with Ctrl+Shift+S, change the output pair, open the file
+# again with Ctrl+O: the saved pair returns (after the device switch the load
+# starts) and the routed audio follows.
+
+source "$(dirname "$0")/harness.sh"
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+e2e_enable_osc
+
+oscsend localhost 9000 /channel/select i 3
+oscsend localhost 9000 /output/pair i 2
+sleep 0.5
+
+# In a file dialog of the framework: type the path into its file box and confirm.
+use_dialog() {
+    local title=$1 path=$2 dialog
+    dialog=$(xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    xdotool mousemove --window "$dialog" 300 437 click 1
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$path"
+    sleep 0.3
+    xdotool mousemove --window "$dialog" 545 476 click 1
+    sleep 0.8
+}
+
+press() {
+    xdotool windowfocus "$(e2e_window)"
+    sleep 0.2
+    xdotool key "$1"
+    sleep 0.8
+}
+
+press ctrl+shift+s
+use_dialog "Save Configuration As" "$E2E_TMP/gig"
+[[ -f "$E2E_TMP/gig.corvane" ]] || e2e_fail "no configuration was saved"
+grep -qF 'selectedOutputPair="2"' "$E2E_TMP/gig.corvane" || e2e_fail "the saved pair is not 2"
+
+oscsend localhost 9000 /output/pair i 0
+sleep 0.5
+
+press ctrl+o
+use_dialog "Open Configuration" "$E2E_TMP/gig.corvane"
+e2e_wait_for_log "Configuration loaded from: $E2E_TMP/gig.corvane" 3
+sleep 1
+log=$(e2e_debug_log)
+sed -n '/Configuration loaded from/,$p' "$log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" || e2e_fail "the loaded pair was not applied"
+
+probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+echo "$probe_output"
+e2e_expect_tone "$probe_output" out_5 "$(e2e_input_hz 3)"
+e2e_expect_silent "$probe_output" out_1
+
+echo "PASS: a saved configuration opens again with its pair"
