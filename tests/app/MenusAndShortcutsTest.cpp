@@ -100,3 +100,46 @@ TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
     EXPECT_FALSE (w.main->getAppConfig().dirty);
 }
 } // namespace
+
+#include "support/MessagePump.h"
+
+namespace
+{
+/** The top-level window on screen with that title, if any. */
+juce::Component* windowNamed (const juce::String& title)
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == title && c->isShowing())
+            return c;
+
+    return nullptr;
+}
+
+TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
+{
+    Window w;
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('n', command, 0)));
+    pumpMessages (100);
+    auto* question = windowNamed ("New Configuration");
+    ASSERT_NE (question, nullptr);
+    question->exitModalState (0);
+    pumpMessages (50);
+
+    // Without a current file, Save asks for one.
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('s', command, 0)));
+    pumpMessages (200);
+    auto* chooser = windowNamed ("Save Configuration As");
+    ASSERT_NE (chooser, nullptr);
+    chooser->exitModalState (0);
+    pumpMessages (50);
+
+    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('o', command, 0)));
+    pumpMessages (200);
+    auto* opener = windowNamed ("Open Configuration");
+    ASSERT_NE (opener, nullptr);
+    opener->exitModalState (0);
+    pumpMessages (50);
+}
+} // namespace
