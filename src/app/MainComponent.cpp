@@ -404,6 +404,11 @@ void MainComponent::openRecentFile (int position)
     if (file.existsAsFile())
         return configurationManager.loadConfigurationFromFile (file);
 
+    forgetMissingRecentFile (file);
+}
+
+void MainComponent::forgetMissingRecentFile (const juce::File& file)
+{
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                             "File Not Found",
                                             "The file '" + file.getFileName() + "' no longer exists.",

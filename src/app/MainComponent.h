@@ -57,6 +57,9 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     void showClearAllNamesConfirmation();
+
+    /** A recent file that vanished after the menu was built: said, and dropped from the list. */
+    void forgetMissingRecentFile (const juce::File& file);
     ConfigurationManager& getConfigurationManager() noexcept { return configurationManager; }
     static juce::File getDocumentationFile();
     /** [audio thread] */

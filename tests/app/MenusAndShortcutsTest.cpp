@@ -143,3 +143,25 @@ TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
     pumpMessages (50);
 }
 } // namespace
+
+namespace
+{
+TEST (Menus, AVanishedRecentFileIsReportedAndDroppedEverywhereInTheList)
+{
+    Window w;
+    auto& recent = w.main->getAppConfig().recentFiles;
+    recent = { "/gone/a.corvane", "/kept/b.corvane", "/gone/a.corvane" };
+    w.main->getAppConfig().dirty = false;
+
+    w.main->forgetMissingRecentFile (juce::File ("/gone/a.corvane"));
+    pumpMessages (100);
+
+    EXPECT_EQ (recent, juce::StringArray ("/kept/b.corvane"));
+    // Written to the session file at once.
+    EXPECT_TRUE (AppConfig::getDefaultConfigFile().loadFileAsString().contains ("/kept/b.corvane"));
+    auto* alert = windowNamed ("File Not Found");
+    ASSERT_NE (alert, nullptr);
+    alert->exitModalState (0);
+    pumpMessages (50);
+}
+} // namespace
