@@ -177,3 +177,55 @@ TEST (SessionSave, NothingIsWrittenWhileTheSessionIsUnchanged)
     file.deleteFile();
 }
 } // namespace
+
+#include "diagnostics/CrashHandler.h"
+#include "support/MessagePump.h"
+
+namespace
+{
+juce::File crashLogAged (const juce::String& name, int hours)
+{
+    const auto folder = CrashHandler::getCrashLogDirectory();
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.replaceWithText ("=== AUDIO CORVANE CRASH LOG ===\n");
+    file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (hours));
+    return file;
+}
+
+TEST (PreviousCrash, ALogOf23HoursIsOfferedAfterHalfASecondAndDeletedAtAShutDown)
+{
+    CrashHandler::getCrashLogDirectory().deleteRecursively();
+    const auto older = crashLogAged ("crash_older.log", 23);
+    const auto newest = crashLogAged ("crash_newest.log", 2);
+    {
+        Window w;
+        EXPECT_FALSE (w.main->getBugReportModal().isVisible());
+        pumpMessages (700);
+
+        auto& report = w.main->getBugReportModal();
+        ASSERT_TRUE (report.isVisible());
+        EXPECT_TRUE (report.isPostCrashMode());
+        EXPECT_EQ (report.getTitleLabel().getText(), "Crash Detected");
+        EXPECT_TRUE (report.getBugReportFile().loadFileAsString().contains ("Audio Device: Not initialized"));
+        EXPECT_TRUE (debugLogs().contains ("Previous crash detected: crash_newest.log"));
+    }
+
+    EXPECT_FALSE (newest.exists()); // the offered one is deleted at the clean shut-down
+    EXPECT_TRUE (older.exists()); // only the newest is considered
+}
+
+TEST (PreviousCrash, ALogOf25HoursIsNotOffered)
+{
+    CrashHandler::getCrashLogDirectory().deleteRecursively();
+    const auto old = crashLogAged ("crash_old.log", 25);
+    {
+        Window w;
+        pumpMessages (700);
+        EXPECT_FALSE (w.main->getBugReportModal().isVisible());
+    }
+
+    EXPECT_TRUE (old.exists());
+    EXPECT_FALSE (debugLogs().contains ("Previous crash detected"));
+}
+} // namespace
