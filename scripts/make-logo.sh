@@ -16,8 +16,8 @@ convert -size 520x96 xc:none \
     -draw "roundrectangle 30,44 38,70 3,3" \
     -draw "roundrectangle 44,28 52,70 3,3" \
     -draw "roundrectangle 58,36 66,70 3,3" \
-    -font "$bold" -pointsize 44 -fill "$light" -annotate +104+64 "Audio" \
-    -font "$book" -pointsize 44 -fill "$teal" -annotate +250+64 "Corvane" \
+    -font "$bold" -pointsize 38 -fill "$light" -annotate +100+62 "Audio" \
+    -font "$book" -pointsize 38 -fill "$teal" -annotate +226+62 "Corvane" \
     -trim +repage -bordercolor none -border 4 \
     resources/logo.png
 echo "wrote resources/logo.png"
