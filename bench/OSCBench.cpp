@@ -3,37 +3,20 @@
 // "/channel/select" datagram arriving on the listen port to the routing state
 // changing (socket, receive thread, hand-over to the message thread, handler).
 
-#include "osc/OSCController.h"
-#include "support/FakeAudioDevices.h"
+#include "support/ControllerRig.h"
+#include "support/MessagePump.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-struct Rig
+struct Rig : ControllerRig
 {
     Rig()
     {
-        devices.openDevice ("Eight");
-        coordinator.updateDeviceList();
-        strips.updateChannelStrips();
         osc.setFeedbackTarget ({}, 0);
     }
-
-    FakeDeviceManager devices { { { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) } } };
-    juce::ComboBox input, output, pair;
-    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
-    juce::Component container;
-    AppConfig config;
-    ChannelStripManager strips { devices, container, &config };
-    AudioRouter router;
-    OSCController osc { router, strips, coordinator };
 };
 
 void BM_HandledMessages (benchmark::State& state)

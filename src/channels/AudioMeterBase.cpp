@@ -31,14 +31,13 @@ bool AudioMeterBase::advance() noexcept
 {
     const auto v = level.take();
     displayLevel = displayLevel < v ? v : 0.95f * displayLevel;
+    const auto position = levelToPosition (displayLevel);
 
     if (peakHoldEnabled)
     {
-        const auto p = levelToPosition (displayLevel);
-
-        if (p > peakLevel)
+        if (position > peakLevel)
         {
-            peakLevel = p;
+            peakLevel = position;
             peakHoldCounter = 90;
             peakFadeCounter = 0;
             peakAlpha = 1.0f;
@@ -49,7 +48,7 @@ bool AudioMeterBase::advance() noexcept
         }
         else if (peakFadeCounter > 29)
         {
-            peakLevel = p;
+            peakLevel = position;
             peakAlpha = 0.0f;
         }
         else
@@ -59,7 +58,6 @@ bool AudioMeterBase::advance() noexcept
         }
     }
 
-    const auto position = levelToPosition (displayLevel);
     const auto peakShown = isPeakShown();
     const auto newPeakLevel = peakShown ? peakLevel : 0.0f;
     const auto newPeakAlpha = peakShown ? peakAlpha : 0.0f;

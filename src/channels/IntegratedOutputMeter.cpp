@@ -1,6 +1,7 @@
 #include "channels/IntegratedOutputMeter.h"
 
 #include "ui/ColorScheme.h"
+#include "ui/Typography.h"
 
 namespace
 {
@@ -184,7 +185,7 @@ void IntegratedOutputMeter::paintScale (juce::Graphics& g) const
     static constexpr int values[] = { 12, 0, -6, -12, -18, -24, -30, -36, -42, -48, -54, -60 };
     const auto s = scaleArea.toFloat();
 
-    g.setFont (juce::Font (9.0f));
+    g.setFont (Typography::Internal::getCachedFont (Typography::Style::Caption, Typography::Weight::Regular, 9.0f));
 
     for (const auto value : values)
     {

@@ -34,19 +34,9 @@ BugReportModal::BugReportModal()
 
     setClosesOnClick (false);
 
-    const auto setUpLabel = [this] (juce::Label& label, const juce::String& text, juce::Font font, juce::Colour colour)
-    {
-        addAndMakeVisible (label);
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (font);
-        label.setColour (juce::Label::textColourId, colour);
-        label.setJustificationType (juce::Justification::centred);
-        label.setInterceptsMouseClicks (false, false);
-    };
-
-    setUpLabel (titleLabel, "Report a Bug", Typography::getFont (Style::Display, Weight::Bold).withHeight (28.0f), Primary);
-    setUpLabel (messageLabel, normalMessage, Typography::getFont (Style::Body, Weight::Regular), TextPrimary);
-    setUpLabel (fileLabel, {}, Typography::getFont (Style::Caption, Weight::Regular), TextSecondary);
+    addLabel (titleLabel, "Report a Bug", Typography::getFont (Style::Display, Weight::Bold).withHeight (28.0f), Primary);
+    addLabel (messageLabel, normalMessage, Typography::getFont (Style::Body, Weight::Regular), TextPrimary);
+    addLabel (fileLabel, {}, Typography::getFont (Style::Caption, Weight::Regular), TextSecondary);
 
     const auto setUpButton = [this] (juce::TextButton& button, juce::Colour background, juce::Colour text)
     {

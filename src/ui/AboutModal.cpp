@@ -20,23 +20,13 @@ AboutModal::AboutModal()
     using Style = Typography::Style;
     using Weight = Typography::Weight;
 
-    const auto setUp = [this] (juce::Label& label, const juce::String& text, juce::Font font, juce::Colour colour)
-    {
-        addAndMakeVisible (label);
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (font);
-        label.setColour (juce::Label::textColourId, colour);
-        label.setJustificationType (juce::Justification::centred);
-        label.setInterceptsMouseClicks (false, false);
-    };
-
-    setUp (nameLabel, "Audio Corvane", Typography::getFont (Style::Display, Weight::Bold).withHeight (36.0f), ColorScheme::Primary);
-    setUp (versionLabel, "Version " + applicationVersion(), Typography::getFont (Style::Body, Weight::Regular), ColorScheme::TextSecondary);
-    setUp (taglineLabel,
-           "Professional audio input monitoring\nwith real-time metering and routing",
-           Typography::getFont (Style::Body, Weight::Regular),
-           ColorScheme::TextPrimary);
-    setUp (closeHintLabel, "Click anywhere to close", Typography::getFont (Style::Caption, Weight::Regular), ColorScheme::TextSecondary);
+    addLabel (nameLabel, "Audio Corvane", Typography::getFont (Style::Display, Weight::Bold).withHeight (36.0f), ColorScheme::Primary);
+    addLabel (versionLabel, "Version " + applicationVersion(), Typography::getFont (Style::Body, Weight::Regular), ColorScheme::TextSecondary);
+    addLabel (taglineLabel,
+              "Professional audio input monitoring\nwith real-time metering and routing",
+              Typography::getFont (Style::Body, Weight::Regular),
+              ColorScheme::TextPrimary);
+    addLabel (closeHintLabel, "Click anywhere to close", Typography::getFont (Style::Caption, Weight::Regular), ColorScheme::TextSecondary);
 }
 
 void AboutModal::resizeContent (juce::Rectangle<int> content)

@@ -2,6 +2,7 @@
 
 #include "app/BundleInfo.h"
 #include "ui/ColorScheme.h"
+#include "ui/Typography.h"
 
 HeaderComponent::HeaderComponent (const juce::File& logoFile)
 {
@@ -211,7 +212,7 @@ void HeaderComponent::paint (juce::Graphics& g)
     else
     {
         g.setColour (TextPrimary);
-        g.setFont (juce::Font (20.0f, juce::Font::bold));
+        g.setFont (Typography::getFont (Typography::Style::Title, Typography::Weight::Bold));
         g.drawText ("Audio Corvane", logoArea, juce::Justification::centredLeft, false);
     }
 

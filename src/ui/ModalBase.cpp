@@ -54,3 +54,13 @@ void ModalBase::handleContentClick (const juce::MouseEvent&)
     if (closesOnClick && onClose)
         onClose();
 }
+
+void ModalBase::addLabel (juce::Label& label, const juce::String& text, juce::Font font, juce::Colour colour)
+{
+    addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (font);
+    label.setColour (juce::Label::textColourId, colour);
+    label.setJustificationType (juce::Justification::centred);
+    label.setInterceptsMouseClicks (false, false);
+}

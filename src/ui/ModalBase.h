@@ -32,6 +32,9 @@ protected:
     virtual void resizeContent (juce::Rectangle<int> content) = 0;
     virtual void handleContentClick (const juce::MouseEvent&);
 
+    /** Shows a centred label that lets clicks through to the overlay. */
+    void addLabel (juce::Label&, const juce::String& text, juce::Font, juce::Colour);
+
 private:
     bool closesOnClick = true;
     juce::Rectangle<int> contentBounds;

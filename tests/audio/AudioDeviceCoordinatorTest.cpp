@@ -59,8 +59,8 @@ TEST (RemoveLRSuffixes, StripsEveryMarkerThenTrailingBlanks)
 /** The coordinator with its three selectors, wired as the main component wires them. */
 struct Devices
 {
-    explicit Devices (std::vector<FakeDeviceSpec> specs, std::vector<FakeDeviceSpec> otherType = {})
-        : manager (std::move (specs), std::move (otherType))
+    explicit Devices (std::vector<FakeDeviceInfo> devices, std::vector<FakeDeviceInfo> otherType = {})
+        : manager (std::move (devices), std::move (otherType))
     {
         input.onChange = [this]
         { coordinator.handleInputDeviceChanged(); };
@@ -104,7 +104,7 @@ struct Devices
     int inputHooks = 0;
 };
 
-FakeDeviceSpec eight { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) };
+FakeDeviceInfo eight { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) };
 
 TEST (DeviceLists, WithoutDevicesOnlyNoDeviceIsListedAndThereAreNoPairs)
 {

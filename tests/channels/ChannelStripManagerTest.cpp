@@ -8,7 +8,7 @@
 
 namespace
 {
-std::vector<FakeDeviceSpec> testDevices()
+std::vector<FakeDeviceInfo> testDevices()
 {
     juce::StringArray eight { "", "Mic 2", "", "", "", "", "", "" };
     return { { "Eight", eight, { "Out 1", "Out 2" } },

@@ -2,27 +2,19 @@
 // controller behind it never crash, and the routing state stays within what the
 // address table allows.
 
-#include "osc/OSCController.h"
-#include "support/FakeAudioDevices.h"
+#include "support/ControllerRig.h"
+#include "support/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-struct Rig
+struct Rig : ControllerRig
 {
     Rig()
     {
-        devices.openDevice ("Eight");
-        coordinator.updateDeviceList();
-        strips.updateChannelStrips();
         strips.onChannelSelected = [this] (int index)
         { router.setSelectedInputChannel (index); };
 
@@ -33,14 +25,6 @@ struct Rig
         osc.applySettings (settings);
     }
 
-    FakeDeviceManager devices { { { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) } } };
-    juce::ComboBox input, output, pair;
-    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
-    juce::Component container;
-    AppConfig config;
-    ChannelStripManager strips { devices, container, &config };
-    AudioRouter router;
-    OSCController osc { router, strips, coordinator };
     juce::DatagramSocket peer { false };
 };
 

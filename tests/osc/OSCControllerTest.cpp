@@ -1,6 +1,5 @@
-#include "osc/OSCController.h"
 #include "support/CaseName.h"
-#include "support/FakeAudioDevices.h"
+#include "support/ControllerRig.h"
 #include "support/LogCapture.h"
 #include "support/MessagePump.h"
 
@@ -64,13 +63,11 @@ struct FeedbackCatcher : private juce::OSCReceiver::Listener<juce::OSCReceiver::
 };
 
 /** The controller with an eight-input device, wired to its own feedback catcher. */
-struct Rig
+struct Rig : ControllerRig
 {
     Rig()
+        : ControllerRig ({ { "Other", numberedNames ("In", 2), numberedNames ("Out", 2) } })
     {
-        devices.openDevice ("Eight");
-        coordinator.updateDeviceList();
-        strips.updateChannelStrips();
         osc.setFeedbackTarget ("127.0.0.1", catcher.port);
 
         // As the main component wires it: every selection is routed and reported.
@@ -91,15 +88,6 @@ struct Rig
         return catcher.received;
     }
 
-    FakeDeviceManager devices { { { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) },
-                                  { "Other", numberedNames ("In", 2), numberedNames ("Out", 2) } } };
-    juce::ComboBox input, output, pair;
-    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
-    juce::Component container;
-    AppConfig config;
-    ChannelStripManager strips { devices, container, &config };
-    AudioRouter router;
-    OSCController osc { router, strips, coordinator };
     FeedbackCatcher catcher;
 };
 

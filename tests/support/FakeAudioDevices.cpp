@@ -5,13 +5,13 @@ namespace
 class FakeAudioIODevice final : public juce::AudioIODevice
 {
 public:
-    FakeAudioIODevice (const juce::String& deviceName, const FakeDeviceSpec& specToUse, FakeAudioIODeviceType& owner)
-        : juce::AudioIODevice (deviceName, owner.getTypeName()), spec (specToUse), type (owner)
+    FakeAudioIODevice (const juce::String& deviceName, const FakeDeviceInfo& infoToUse, FakeAudioIODeviceType& owner)
+        : juce::AudioIODevice (deviceName, owner.getTypeName()), info (infoToUse), type (owner)
     {
     }
 
-    juce::StringArray getOutputChannelNames() override { return spec.outputs; }
-    juce::StringArray getInputChannelNames() override { return spec.inputs; }
+    juce::StringArray getOutputChannelNames() override { return info.outputs; }
+    juce::StringArray getInputChannelNames() override { return info.inputs; }
     juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
     juce::Array<int> getAvailableBufferSizes() override { return { 256 }; }
     int getDefaultBufferSize() override { return 256; }
@@ -20,13 +20,13 @@ public:
     {
         ++type.opens;
 
-        if (spec.failsToOpen)
-            return "cannot open " + spec.name;
+        if (info.failsToOpen)
+            return "cannot open " + info.name;
 
         activeInputs = inputs;
-        activeInputs.setRange (spec.inputs.size(), juce::jmax (0, activeInputs.getHighestBit() + 1 - spec.inputs.size()), false);
+        activeInputs.setRange (info.inputs.size(), juce::jmax (0, activeInputs.getHighestBit() + 1 - info.inputs.size()), false);
         activeOutputs = outputs;
-        activeOutputs.setRange (spec.outputs.size(), juce::jmax (0, activeOutputs.getHighestBit() + 1 - spec.outputs.size()), false);
+        activeOutputs.setRange (info.outputs.size(), juce::jmax (0, activeOutputs.getHighestBit() + 1 - info.outputs.size()), false);
         opened = true;
         return {};
     }
@@ -64,7 +64,7 @@ public:
     int getInputLatencyInSamples() override { return 0; }
 
 private:
-    FakeDeviceSpec spec;
+    FakeDeviceInfo info;
     FakeAudioIODeviceType& type;
     juce::BigInteger activeInputs, activeOutputs;
     juce::AudioIODeviceCallback* callback = nullptr;
@@ -73,12 +73,12 @@ private:
 } // namespace
 
 //==============================================================================
-FakeAudioIODeviceType::FakeAudioIODeviceType (std::vector<FakeDeviceSpec> devicesToOffer, const juce::String& nameOfType)
+FakeAudioIODeviceType::FakeAudioIODeviceType (std::vector<FakeDeviceInfo> devicesToOffer, const juce::String& nameOfType)
     : juce::AudioIODeviceType (nameOfType), devices (std::move (devicesToOffer))
 {
 }
 
-const FakeDeviceSpec* FakeAudioIODeviceType::find (const juce::String& name) const
+const FakeDeviceInfo* FakeAudioIODeviceType::find (const juce::String& name) const
 {
     for (const auto& d : devices)
         if (d.name == name)
@@ -119,12 +119,12 @@ juce::AudioIODevice* FakeAudioIODeviceType::createDevice (const juce::String& ou
 {
     const auto name = outputDeviceName.isNotEmpty() ? outputDeviceName : inputDeviceName;
 
-    if (const auto* spec = find (name))
+    if (const auto* info = find (name))
     {
         // A device opened for input under one name and output under another merges both.
-        auto merged = *spec;
+        auto merged = *info;
 
-        if (const auto* input = find (inputDeviceName); input != nullptr && input != spec)
+        if (const auto* input = find (inputDeviceName); input != nullptr && input != info)
             merged.inputs = input->inputs;
 
         if (outputDeviceName.isEmpty())
@@ -140,20 +140,20 @@ juce::AudioIODevice* FakeAudioIODeviceType::createDevice (const juce::String& ou
 }
 
 //==============================================================================
-FakeDeviceManager::FakeDeviceManager (std::vector<FakeDeviceSpec> devices, std::vector<FakeDeviceSpec> secondTypeDevices)
-    : specs (std::move (devices)), secondSpecs (std::move (secondTypeDevices))
+FakeDeviceManager::FakeDeviceManager (std::vector<FakeDeviceInfo> devices, std::vector<FakeDeviceInfo> secondTypeDevices)
+    : infos (std::move (devices)), secondTypeInfos (std::move (secondTypeDevices))
 {
     getAvailableDeviceTypes(); // creates the fake types
 }
 
 void FakeDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
 {
-    fakeType = new FakeAudioIODeviceType (specs);
+    fakeType = new FakeAudioIODeviceType (infos);
     types.add (fakeType);
 
-    if (! secondSpecs.empty())
+    if (! secondTypeInfos.empty())
     {
-        secondType = new FakeAudioIODeviceType (secondSpecs, "Other");
+        secondType = new FakeAudioIODeviceType (secondTypeInfos, "Other");
         types.add (secondType);
     }
 }
@@ -175,7 +175,7 @@ juce::String FakeDeviceManager::openDevice (const juce::String& name, int numInp
     setup.inputChannels.setRange (0, numInputs, true);
     setup.outputChannels.setRange (0, numOutputs, true);
 
-    for (const auto& s : specs)
+    for (const auto& s : infos)
         if (s.name == name && s.outputs.isEmpty())
             setup.outputDeviceName = {};
 

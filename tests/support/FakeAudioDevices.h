@@ -6,7 +6,7 @@
 
 /** A device type of the tests' own that the framework accepts like any other:
     devices with the channel names a test chooses, opened without hardware. */
-struct FakeDeviceSpec
+struct FakeDeviceInfo
 {
     juce::String name;
     juce::StringArray inputs;
@@ -17,7 +17,7 @@ struct FakeDeviceSpec
 class FakeAudioIODeviceType final : public juce::AudioIODeviceType
 {
 public:
-    explicit FakeAudioIODeviceType (std::vector<FakeDeviceSpec> devicesToOffer, const juce::String& nameOfType = "Fake");
+    explicit FakeAudioIODeviceType (std::vector<FakeDeviceInfo> devicesToOffer, const juce::String& nameOfType = "Fake");
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override;
@@ -33,16 +33,16 @@ public:
     int opens = 0;
 
 private:
-    const FakeDeviceSpec* find (const juce::String& name) const;
+    const FakeDeviceInfo* find (const juce::String& name) const;
 
-    std::vector<FakeDeviceSpec> devices;
+    std::vector<FakeDeviceInfo> devices;
 };
 
 /** A device manager that knows only the fake device types it is given. */
 class FakeDeviceManager final : public juce::AudioDeviceManager
 {
 public:
-    explicit FakeDeviceManager (std::vector<FakeDeviceSpec> devices, std::vector<FakeDeviceSpec> secondTypeDevices = {});
+    explicit FakeDeviceManager (std::vector<FakeDeviceInfo> devices, std::vector<FakeDeviceInfo> secondTypeDevices = {});
 
     /** Opens the named device for input (and output, when it has outputs). */
     juce::String openDevice (const juce::String& name, int numInputs = 32, int numOutputs = 32);
@@ -57,7 +57,7 @@ protected:
     void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override;
 
 private:
-    std::vector<FakeDeviceSpec> specs, secondSpecs;
+    std::vector<FakeDeviceInfo> infos, secondTypeInfos;
 };
 
 /** "Name 1" ... "Name n". */

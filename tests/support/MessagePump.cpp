@@ -2,12 +2,6 @@
 
 #include <juce_events/juce_events.h>
 
-namespace juce
-{
-// The framework's own step of its dispatch loop (defined in juce_events).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 void pumpMessages (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
