@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    g++ cmake make pkg-config git clang-format
+    g++ cmake make pkg-config git clang-format ccache
     # framework and audio back-ends
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
     # tests and benchmarks
