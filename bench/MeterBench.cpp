@@ -57,7 +57,7 @@ void BM_MeterTickWithSignal (benchmark::State& state)
     for (auto _ : state)
     {
         for (auto& meter : window.meters)
-            meter->raiseLevel (0.05f + 0.5f * random.nextFloat());
+            meter->getLevelWord().raise (0.05f + 0.5f * random.nextFloat());
 
         painted += window.tickAndPaint();
     }
@@ -70,7 +70,7 @@ void BM_MeterTickInSilence (benchmark::State& state)
     MeterWindow window;
 
     for (auto& meter : window.meters)
-        meter->raiseLevel (0.5f);
+        meter->getLevelWord().raise (0.5f);
 
     for (int tick = 0; tick < 400; ++tick) // the decay and the held peaks run out
         window.tickAndPaint();

@@ -1,9 +1,9 @@
 #include "app/AudioInputMonitorApplication.h"
 
-#include "app/BundleInfo.h"
 #include "app/MainComponent.h"
 #include "app/UpdateChecker.h"
 #include "diagnostics/CrashHandler.h"
+#include "platform/BundleInfo.h"
 
 namespace
 {

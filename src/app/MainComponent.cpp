@@ -1,12 +1,13 @@
 #include "app/MainComponent.h"
 
-#include "app/BundleInfo.h"
+#include "app/MainCommands.h"
+#include "app/RemoteChannelHooks.h"
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
-#include "config/RecentFilesManager.h"
-#include "diagnostics/CrashHandler.h"
+#include "app/WindowPanels.h"
 #include "diagnostics/ErrorHandler.h"
-#include "diagnostics/LogsFolder.h"
+#include "platform/BundleInfo.h"
+#include "platform/GainScale.h"
 #include "ui/ColorScheme.h"
 #include "ui/DeviceSettingsTabContent.h"
 #include "ui/OutputControlsTabContent.h"
@@ -14,26 +15,31 @@
 
 MainComponent::MainComponent()
 {
+    start();
+}
+
+MainComponent::MainComponent (juce::AudioDeviceManager& devicesToUse)
+    : juce::AudioAppComponent (devicesToUse)
+{
+    start();
+}
+
+void MainComponent::start()
+{
     lookAndFeel = std::make_unique<AudioCorvaneLookAndFeel>();
     setLookAndFeel (lookAndFeel.get());
 
-    fileLogger.reset (juce::FileLogger::createDateStampedLogger (LogsFolder::getSubFolderOfSystemLogs(),
-                                                                 "debug",
-                                                                 ".log",
-                                                                 "=== App Started ==="));
-    juce::Logger::setCurrentLogger (fileLogger.get());
-
+    debugLog = std::make_unique<DebugLog>();
     juce::Logger::writeToLog ("MainComponent constructor starting...");
-
-    installErrorAlert();
 
     UpdateChecker::getInstance();
     juce::Logger::writeToLog (UpdateChecker::getFeedUrl().isEmpty() ? "UpdateChecker initialized (no update feed configured for this build)"
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
-    installChannelStripHooks();
-    installConfigurationHooks();
+    installChannelHooks();
+    installSessionHooks();
+    installCommands();
 
     addAndMakeVisible (header);
     installHeaderHooks();
@@ -43,28 +49,7 @@ MainComponent::MainComponent()
     { showBugReportModal (false, {}); };
 
     aboutModal.onClose = [this]
-    {
-        aboutModal.setVisible (false);
-
-        if (auto* parent = aboutModal.getParentComponent())
-            parent->removeChildComponent (&aboutModal);
-    };
-
-    inputDeviceSelector.onChange = [this]
-    {
-        deviceCoordinator.handleInputDeviceChanged();
-        appConfig.dirty = true;
-    };
-    outputDeviceSelector.onChange = [this]
-    {
-        deviceCoordinator.handleOutputDeviceChanged();
-        appConfig.dirty = true;
-    };
-    outputPairSelector.onChange = [this]
-    {
-        deviceCoordinator.handleOutputChannelChanged();
-        appConfig.dirty = true;
-    };
+    { closeOverlay (aboutModal); };
 
     addAndMakeVisible (channelViewport);
     channelViewport.setViewedComponent (&channelStripContainer, false);
@@ -78,24 +63,30 @@ MainComponent::MainComponent()
 
     deviceCoordinator.updateDeviceList();
 
-    restoreSession();
+    session.restore();
+    selectors.restore (true, appConfig.setup.inputDevice);
+    selectors.restore (false, appConfig.setup.outputDevice);
 
     audioRouter.selectedInputChannel.store (-1);
-    channelStripManager.clearSelection();
+    channels.clearSelection();
 
     deviceCoordinator.handleInputDeviceChanged();
     deviceCoordinator.handleOutputDeviceChanged();
     deviceCoordinator.handleOutputChannelChanged();
     updateFooter();
 
-    createOSCController();
+    oscController = std::make_unique<OSCController> (audioRouter);
+    installOSCHooks();
+    oscController->applySettings (session.getOSCSettings (appConfig.setup.osc.enabled));
 
     juce::Logger::writeToLog ("App started - configuration restored from last session");
 
     setupTabFramework();
 
-    applyRestoredGain();
-    restoreOutputPairOnceListed();
+    if (outputMeter != nullptr)
+        session.restoreGain();
+
+    selectors.choosePairLater (appConfig.setup.outputPair, true);
     checkForPreviousCrash();
 }
 
@@ -107,7 +98,7 @@ MainComponent::~MainComponent()
     if (oscController != nullptr)
         oscController->onStatusChanged = nullptr;
 
-    saveConfig();
+    session.save();
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
 
     if (previousCrashLog.existsAsFile())
@@ -117,44 +108,38 @@ MainComponent::~MainComponent()
     }
 
     shutdownAudio();
-
-    ErrorHandler::getInstance().onError = nullptr;
-    juce::Logger::setCurrentLogger (nullptr);
-    fileLogger.reset();
+    debugLog.reset();
 }
 
 //==============================================================================
-void MainComponent::installErrorAlert()
-{
-    ErrorHandler::getInstance().onError = [] (const juce::String& message,
-                                              ErrorHandler::Severity severity,
-                                              ErrorHandler::Source)
-    {
-        juce::Logger::writeToLog ("Error: " + message);
-
-        if (severity == ErrorHandler::Severity::Error)
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                    "Audio Corvane Error",
-                                                    message,
-                                                    "OK");
-    };
-}
-
 void MainComponent::installDeviceHooks()
 {
+    selectors.input.onChange = [this]
+    {
+        deviceCoordinator.handleInputDeviceChanged();
+        session.markChanged();
+    };
+    selectors.output.onChange = [this]
+    {
+        deviceCoordinator.handleOutputDeviceChanged();
+        session.markChanged();
+    };
+    selectors.pair.onChange = [this]
+    {
+        deviceCoordinator.handleOutputChannelChanged();
+        session.markChanged();
+    };
+
     deviceCoordinator.onInputDeviceChanged = [this]
     {
-        channelStripManager.updateChannelStrips();
-
-        if (tracksTab != nullptr)
-            tracksTab->updateChannelList (channelStripManager.getStripNames());
-
+        auto* device = deviceManager.getCurrentAudioDevice();
+        channels.setDeviceChannels (device != nullptr ? std::optional<juce::StringArray> (device->getInputChannelNames()) : std::nullopt);
         resized();
     };
 
     deviceCoordinator.onOutputChannelChanged = [this]
     {
-        const auto pair = outputPairSelector.getSelectedItemIndex();
+        const auto pair = selectors.pair.getSelectedItemIndex();
         currentOutputPair.store (pair);
         audioRouter.setSelectedOutputPair (pair);
     };
@@ -163,10 +148,23 @@ void MainComponent::installDeviceHooks()
     { updateFooter(); };
 }
 
-void MainComponent::installChannelStripHooks()
+void MainComponent::installChannelHooks()
 {
-    channelStripManager.onChannelSelected = [this] (int index)
+    channels.onChannelsChanged = [this]
     {
+        const auto names = channels.getShownNames();
+        channelStripManager.showChannels (names);
+
+        if (tracksTab != nullptr)
+            tracksTab->updateChannelList (names);
+
+        updateInputChannelLabel();
+        resized();
+    };
+
+    channels.onSelectionChanged = [this] (int index)
+    {
+        channelStripManager.showSelection (index);
         audioRouter.setSelectedInputChannel (index);
 
         if (tracksTab != nullptr)
@@ -174,268 +172,315 @@ void MainComponent::installChannelStripHooks()
 
         if (oscController != nullptr)
             oscController->sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
+
+        updateInputChannelLabel();
     };
 
-    channelStripManager.onChannelLabelChanged = [this]
-    { updateInputChannelLabel(); };
-    channelStripManager.onLayoutNeeded = [this]
-    { resized(); };
-    channelStripManager.onChannelNamesReset = [this] (const juce::StringArray& names)
+    channels.onNameChanged = [this] (int index, const juce::String& name)
+    {
+        channelStripManager.showName (index, name);
+
+        if (tracksTab != nullptr)
+            tracksTab->setChannelName (index, name);
+    };
+
+    channels.onNamesCleared = [this] (const juce::StringArray& deviceNames)
     {
         if (tracksTab != nullptr)
-            tracksTab->updateChannelList (names);
+            tracksTab->updateChannelList (deviceNames);
     };
 
+    channels.onNamesEdited = [this]
+    { session.markChanged(); };
+
+    channelStripManager.onStripClicked = [this] (int index)
+    { channels.click (index); };
     channelStripManager.onStripsWillChange = [this]
     { publishLevelTargets (false, true); };
     channelStripManager.onStripsChanged = [this]
-    {
-        publishLevelTargets();
-        resized();
-    };
+    { publishLevelTargets(); };
 }
 
-void MainComponent::installConfigurationHooks()
+void MainComponent::installHeaderHooks()
 {
+    header.onPreviousChannel = [this]
+    { channels.selectPrevious(); };
+    header.onNextChannel = [this]
+    { channels.selectNext(); };
+    header.onLogoClicked = [this]
+    { showOverlay (aboutModal); };
+    header.onLeftPanelToggle = [this]
+    { togglePanel (PanelLocation::Left, false); };
+    header.onRightPanelToggle = [this]
+    { togglePanel (PanelLocation::Right, false); };
+    header.onBottomPanelToggle = [this]
+    { togglePanel (PanelLocation::Bottom, false); };
+}
+
+void MainComponent::installSessionHooks()
+{
+    session.onCommitPendingEdits = [this]
+    {
+        if (tracksTab != nullptr)
+            tracksTab->commitPendingEdit();
+    };
+
+    session.onCaptureLive = [this] (AppConfig& config)
+    {
+        config.setup.inputDevice = selectors.input.getText();
+        config.setup.outputDevice = selectors.output.getText();
+        config.setup.outputPair = currentOutputPair.load();
+        // The gain being heard: the fader shows at most +12 dB and not every path moves it.
+        config.setup.outputGain = audioRouter.getGain();
+        WindowPanels::capture (tabFrameworkManager, config);
+    };
+
+    session.onChooseDevices = [this] (const juce::String& input, const juce::String& output)
+    {
+        selectors.choose (true, input, deviceCoordinator.checkDeviceAvailable (input, true));
+        selectors.choose (false, output, deviceCoordinator.checkDeviceAvailable (output, false));
+    };
+    session.onReplaceNames = [this] (const std::map<int, juce::String>& names)
+    { channels.replaceNames (names); };
+    session.onApplyGain = [this] (float gain)
+    {
+        if (outputMeter == nullptr)
+            return;
+
+        showGain (gain);
+        audioRouter.setGain (gain);
+    };
+    session.onChoosePairLater = [this] (int pair)
+    { selectors.choosePairLater (pair, false); };
+    session.onApplyOSC = [this] (const OSCSettings& settings)
+    {
+        if (oscController != nullptr)
+            oscController->applySettings (settings);
+    };
+    session.onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
+    {
+        if (oscController != nullptr)
+            oscController->setFeedbackTarget (ip, port);
+    };
+    session.onOSCSettingsLoaded = [this] (const OSCSettings& osc)
+    {
+        if (oscSettingsTab != nullptr)
+            oscSettingsTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+    };
+
     configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
     configurationManager.onGatherConfiguration = [this] (ConfigFile& config)
-    { gatherConfiguration (config); };
+    { session.gatherConfiguration (config); };
     configurationManager.onApplyConfiguration = [this] (const ConfigFile& config)
-    { applyConfiguration (config); };
+    { session.applyConfiguration (config); };
     configurationManager.onClearTrackNames = [this]
     {
         if (tracksTab != nullptr)
             tracksTab->commitPendingEdit();
 
-        channelStripManager.clearAllTrackNames();
+        channels.clearAllNames();
     };
     configurationManager.onSaveSessionState = [this]
-    { saveConfig(); };
+    { session.save(); };
 }
 
-void MainComponent::gatherConfiguration (ConfigFile& config)
+void MainComponent::installOSCHooks()
 {
-    // A name still being typed belongs to what is saved.
-    if (tracksTab != nullptr)
-        tracksTab->commitPendingEdit();
+    auto& osc = *oscController;
 
-    config.targetInputDevice = inputDeviceSelector.getText();
-    config.targetOutputDevice = outputDeviceSelector.getText();
-    // Without a pair (no output device) the file must still open again.
-    config.selectedOutputPair = juce::jmax (0, currentOutputPair.load());
-    // The gain being heard: the fader shows at most +12 dB and not every path moves it.
-    config.outputGain = audioRouter.getGain();
-    config.trackNames = appConfig.customChannelNames;
-    config.oscEnabled = appConfig.oscEnabled;
-    config.oscListenPort = appConfig.oscListenPort;
-    config.oscFeedbackIP = appConfig.oscFeedbackIP;
-    config.oscFeedbackPort = appConfig.oscFeedbackPort;
-}
+    RemoteChannelHooks::connect (osc, channels);
+    osc.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
+    { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
 
-void MainComponent::applyConfiguration (const ConfigFile& config)
-{
-    const auto choose = [this] (juce::ComboBox& selector, const juce::String& name, bool isInput)
+    osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
+    { selectors.chooseIfListed (isInput, name); };
+
+    osc.onChooseOutputPair = [this] (int pair)
     {
-        if (! deviceCoordinator.checkDeviceAvailable (name, isInput))
+        if (pair < selectors.pair.getNumItems())
         {
-            selector.setSelectedItemIndex (0, juce::sendNotificationAsync);
+            selectors.pair.setSelectedItemIndex (pair, juce::sendNotificationSync);
             return;
         }
 
-        for (int i = 0; i < selector.getNumItems(); ++i)
-            if (selector.getItemText (i) == name)
-                return selector.setSelectedItemIndex (i, juce::sendNotificationAsync);
+        // A pair the list does not offer: routed and remembered, with no item shown.
+        selectors.pair.setSelectedId (0, juce::dontSendNotification);
+        currentOutputPair.store (pair);
+        updateFooter();
     };
 
-    choose (inputDeviceSelector, config.targetInputDevice, true);
-    choose (outputDeviceSelector, config.targetOutputDevice, false);
+    osc.onGainSet = [this] (float gain)
+    { showGain (gain); };
 
-    appConfig.customChannelNames = config.trackNames;
-    appConfig.dirty = true;
-    channelStripManager.updateChannelStrips();
-
-    if (tracksTab != nullptr)
-        tracksTab->updateChannelList (channelStripManager.getStripNames());
-
-    if (outputMeter != nullptr)
+    osc.onStatusChanged = [this] (bool listening, const juce::String& text)
     {
-        const auto dB = config.outputGain > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (config.outputGain)) : -60.0f;
-        outputMeter->setGainDb (dB);
-        audioRouter.setGain (config.outputGain);
-    }
+        if (oscSettingsTab != nullptr)
+        {
+            oscSettingsTab->setBoundPort (oscController->getListeningPort());
+            oscSettingsTab->setStatus (listening, text);
+        }
+    };
+}
 
-    // The device switch above runs as a posted call and rebuilds the pair list; the
-    // file's pair is chosen after it, or it would be lost.
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), pair = config.selectedOutputPair]
-                                     {
-                                         if (safeThis != nullptr && pair >= 0 && pair < safeThis->outputPairSelector.getNumItems())
-                                             safeThis->outputPairSelector.setSelectedItemIndex (pair, juce::sendNotificationSync); });
-
-    appConfig.oscEnabled = config.oscEnabled;
-    appConfig.oscListenPort = config.oscListenPort;
-    appConfig.oscFeedbackIP = config.oscFeedbackIP;
-    appConfig.oscFeedbackPort = config.oscFeedbackPort;
-
-    if (oscController != nullptr)
-        oscController->applySettings (sessionOSCSettings (config.oscEnabled));
-
-    if (oscSettingsTab != nullptr)
-        oscSettingsTab->setSettings (config.oscEnabled, config.oscListenPort, config.oscFeedbackIP, config.oscFeedbackPort);
+void MainComponent::installCommands()
+{
+    MainCommands::Actions actions;
+    actions.newFile = [this]
+    { configurationManager.newConfiguration(); };
+    actions.openFile = [this]
+    { configurationManager.openConfiguration(); };
+    actions.saveFile = [this]
+    { configurationManager.saveConfiguration(); };
+    actions.saveFileAs = [this]
+    { configurationManager.saveConfigurationAs(); };
+    actions.clearAllNames = [this]
+    { showClearAllNamesConfirmation(); };
+    actions.checkForUpdates = []
+    { UpdateChecker::getInstance().checkForUpdates(); };
+    actions.showAbout = [this]
+    { showOverlay (aboutModal); };
+    actions.togglePanel = [this] (PanelLocation location)
+    { togglePanel (location, true); };
+    actions.getRecentFiles = [this]
+    { return appConfig.recentFiles; };
+    actions.openRecentFile = [this] (const juce::File& file)
+    { configurationManager.loadConfigurationFromFile (file); };
+    actions.forgetRecentFile = [this] (const juce::File& file)
+    { session.forgetRecentFile (file); };
+    actions.clearRecentFiles = [this]
+    { session.clearRecentFiles(); };
+    MainCommands::fill (commands, std::move (actions));
 }
 
 //==============================================================================
-juce::StringArray MainComponent::getMenuBarNames()
+void MainComponent::setupTabFramework()
 {
-    return { "File", "Edit", "Help" };
-}
+    tabRegistry.registerTabType ("tracks", "Tracks", [this]
+                                 { return makeTracksTab(); });
+    tabRegistry.registerTabType ("placeholder1", "Panel 1", []
+                                 { return std::make_unique<PlaceholderTabContent> ("Panel 1", ColorScheme::Primary.withAlpha ((juce::uint8) 0x33)); });
+    tabRegistry.registerTabType ("placeholder2", "Panel 2", []
+                                 { return std::make_unique<PlaceholderTabContent> ("Panel 2", juce::Colours::green.withAlpha ((juce::uint8) 0x33)); });
+    tabRegistry.registerTabType ("outputControls", "Output", [this]
+                                 { return makeOutputTab(); });
+    tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
+                                 { return std::make_unique<DeviceSettingsTabContent>(); });
+    tabRegistry.registerTabType ("oscSettings", "OSC", [this]
+                                 { return makeOSCSettingsTab(); });
 
-juce::PopupMenu MainComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
-{
-    juce::PopupMenu menu;
-    const auto shortcut = [] (int keyCode, juce::ModifierKeys modifiers)
-    { return juce::KeyPress (keyCode, modifiers, 0).getTextDescriptionWithIcons(); };
-    const auto command = juce::ModifierKeys::commandModifier;
+    auto& bottomPanel = WindowPanels::build (tabFrameworkManager, tabRegistry);
 
-    if (topLevelMenuIndex == 0)
+    if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (bottomPanel.getActiveTabContent()))
     {
-        menu.addItem (juce::PopupMenu::Item ("New").setID (1).setEnabled (true));
-        menu.addItem (juce::PopupMenu::Item ("Open...").setID (2));
-
-        juce::PopupMenu recent;
-        const auto files = RecentFilesManager (appConfig.recentFiles).getFiles();
-
-        for (int i = 0; i < files.size(); ++i)
-            recent.addItem (1001 + i, files[i].getFileName());
-
-        if (files.isEmpty())
+        deviceTab->setComboBoxes (&selectors.input, &selectors.output, &selectors.pair);
+        deviceTab->onTestToneClicked = [this, deviceTab]
         {
-            recent.addItem (-1, "(No Recent Files)", false);
-        }
-        else
-        {
-            recent.addSeparator();
-            recent.addItem (1011, "Clear Recent Files");
-        }
+            const auto text = audioRouter.toggleTestTone() ? "Stop Test" : "Test Output";
+            auto& button = deviceTab->getTestToneButton();
 
-        menu.addSubMenu ("Open Recent", recent, ! files.isEmpty());
-        menu.addSeparator();
-        menu.addItem (juce::PopupMenu::Item ("Save").setID (4));
-        menu.addItem (juce::PopupMenu::Item ("Save As...").setID (5));
-
-        // The shortcuts in the platform's own words; the key handler does the work.
-        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
-        {
-            auto& item = items.getItem();
-
-            if (item.itemID == 1)
-                item.shortcutKeyDescription = shortcut ('N', command);
-            else if (item.itemID == 2)
-                item.shortcutKeyDescription = shortcut ('O', command);
-            else if (item.itemID == 4)
-                item.shortcutKeyDescription = shortcut ('S', command);
-            else if (item.itemID == 5)
-                item.shortcutKeyDescription = shortcut ('S', command | juce::ModifierKeys::shiftModifier);
-        }
-    }
-    else if (topLevelMenuIndex == 1)
-    {
-        menu.addItem (6, "Clear All Names");
-    }
-    else if (topLevelMenuIndex == 2)
-    {
-        menu.addItem (7, "Check for Updates...");
-        menu.addSeparator();
-        menu.addItem (8, "Documentation");
-        menu.addItem (10, "About Audio Corvane");
+            if (button.getButtonText() != text)
+                button.setButtonText (text);
+        };
     }
 
-    return menu;
+    WindowPanels::restore (tabFrameworkManager, header, appConfig);
+
+    tabFrameworkManager.onLayoutChanged = [this]
+    { resized(); };
+
+    for (const auto location : { PanelLocation::Left, PanelLocation::Right, PanelLocation::Top, PanelLocation::Bottom })
+        if (auto* panel = tabFrameworkManager.getPanel (location))
+            addChildComponent (panel);
+
+    resized();
 }
 
-juce::File MainComponent::getDocumentationFile()
+std::unique_ptr<TabContent> MainComponent::makeTracksTab()
 {
-    // Installed beside the application; in a build tree, the repository's copy.
-    const auto installed = BundleInfo::getResourcesFolder().getChildFile ("user-guide.html");
-    return installed;
+    auto content = std::make_unique<TracksTabContent>();
+    tracksTab = content.get();
+    content->onChannelNameChanged = [this] (int index, const juce::String& name)
+    { channels.rename (index, name); };
+    content->onRowsWillChange = [this]
+    { publishLevelTargets (true, false); };
+    content->onRowsChanged = [this]
+    { publishLevelTargets(); };
+    content->updateChannelList (channels.getShownNames());
+
+    if (channels.getSelectedIndex() >= 0)
+        content->setSelectedChannel (channels.getSelectedIndex());
+
+    return content;
 }
 
-void MainComponent::menuItemSelected (int menuItemId, int)
+std::unique_ptr<TabContent> MainComponent::makeOutputTab()
 {
-    switch (menuItemId)
+    auto content = std::make_unique<OutputControlsTabContent>();
+    outputMeter = &content->getMeter();
+    outputMeter->onGainChanged = [this] (float dB)
     {
-        case 1: configurationManager.newConfiguration(); break;
-        case 2: configurationManager.openConfiguration(); break;
-        case 4: configurationManager.saveConfiguration(); break;
-        case 5: configurationManager.saveConfigurationAs(); break;
-        case 6: showClearAllNamesConfirmation(); break;
-        case 7: UpdateChecker::getInstance().checkForUpdates(); break;
-        case 8:
-        {
-            const auto guide = getDocumentationFile();
-
-            if (guide.existsAsFile())
-                guide.startAsProcess();
-            else
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                        "Documentation",
-                                                        "The user guide was not found at:\n" + guide.getFullPathName(),
-                                                        "OK");
-            break;
-        }
-        case 10: showOverlay (aboutModal); break;
-        case 1011: clearRecentFiles(); break;
-        default:
-            if (menuItemId >= 1001 && menuItemId <= 1010)
-                openRecentFile (menuItemId - 1001);
-            break;
-    }
+        audioRouter.setGain (GainScale::faderDbToGain (dB));
+        session.markChanged();
+    };
+    publishLevelTargets();
+    return content;
 }
 
-void MainComponent::openRecentFile (int position)
+std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
 {
-    const auto files = RecentFilesManager (appConfig.recentFiles).getFiles();
+    auto tab = std::make_unique<OSCSettingsTabContent>();
+    oscSettingsTab = tab.get();
+    const auto& osc = appConfig.setup.osc;
+    tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
 
-    if (position >= files.size())
-        return;
+    if (oscController != nullptr)
+    {
+        const auto listening = oscController->isListening();
+        tab->setBoundPort (oscController->getListeningPort());
+        tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
+    }
 
-    const auto file = files[position];
+    tab->onEnabledChanged = [this] (bool enabled)
+    { session.setOSCEnabled (enabled); };
+    tab->onListenPortChanged = [this] (int port)
+    { session.setOSCListenPort (port); };
+    tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
+    { session.setOSCFeedbackTarget (ip, port); };
 
-    if (file.existsAsFile())
-        return configurationManager.loadConfigurationFromFile (file);
-
-    forgetMissingRecentFile (file);
+    return tab;
 }
 
+//==============================================================================
+void MainComponent::showGain (float gain)
+{
+    if (outputMeter != nullptr)
+        outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
+}
+
+void MainComponent::togglePanel (PanelLocation location, bool fromKeyboard)
+{
+    const auto visible = ! tabFrameworkManager.isPanelVisible (location);
+    tabFrameworkManager.setPanelVisible (location, visible);
+
+    if (location == PanelLocation::Left)
+        header.setLeftPanelVisible (visible);
+    else if (location == PanelLocation::Right)
+        header.setRightPanelVisible (visible);
+    else
+        header.setBottomPanelVisible (visible);
+
+    // A shortcut is a glance; a header click is a choice the session keeps.
+    if (! fromKeyboard)
+        session.markChanged();
+}
+
+//==============================================================================
 void MainComponent::forgetMissingRecentFile (const juce::File& file)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                            "File Not Found",
-                                            "The file '" + file.getFileName() + "' no longer exists.",
-                                            "OK");
-
-    for (int i = appConfig.recentFiles.size(); --i >= 0;)
-        if (appConfig.recentFiles[i] == file.getFullPathName())
-            appConfig.recentFiles.remove (i);
-
-    appConfig.dirty = true;
-
-    if (configurationManager.onSaveSessionState)
-        configurationManager.onSaveSessionState();
-}
-
-void MainComponent::clearRecentFiles()
-{
-    appConfig.recentFiles.clear();
-    appConfig.dirty = true;
-
-    if (configurationManager.onSaveSessionState)
-        configurationManager.onSaveSessionState();
-
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
-                                            "Recent Files Cleared",
-                                            "The recent files list has been cleared.",
-                                            "OK");
+    MainCommands::reportMissingRecentFile (file);
+    session.forgetRecentFile (file);
 }
 
 void MainComponent::showClearAllNamesConfirmation()
@@ -448,96 +493,20 @@ void MainComponent::showClearAllNamesConfirmation()
                                         nullptr,
                                         juce::ModalCallbackFunction::create ([safeThis = juce::Component::SafePointer<MainComponent> (this)] (int result)
                                                                              {
-                                                                                 if (result == 0 || safeThis == nullptr)
-                                                                                     return;
-
-                                                                                 safeThis->channelStripManager.clearAllTrackNames();
-                                                                                 safeThis->updateInputChannelLabel(); }));
+                                                                                 if (result != 0 && safeThis != nullptr)
+                                                                                     safeThis->channels.clearAllNames(); }));
 }
 
 //==============================================================================
-bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    return keyPressed (key);
-}
-
-bool MainComponent::keyPressed (const juce::KeyPress& key)
-{
-    using juce::ModifierKeys;
-    const auto modifiers = key.getModifiers().withoutMouseButtons().getRawFlags();
-    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
-    const auto is = [&] (juce::juce_wchar wanted, int wantedModifiers)
-    { return letter == wanted && modifiers == wantedModifiers; };
-    const auto command = ModifierKeys::commandModifier;
-
-    if (is ('N', command))
-        configurationManager.newConfiguration();
-    else if (is ('O', command))
-        configurationManager.openConfiguration();
-    else if (is ('S', command))
-        configurationManager.saveConfiguration();
-    else if (is ('S', command | ModifierKeys::shiftModifier))
-        configurationManager.saveConfigurationAs();
-    else if (is ('B', command))
-        togglePanelByKeyboard (PanelLocation::Left, &HeaderComponent::setLeftPanelVisible);
-    else if (is ('J', command))
-        togglePanelByKeyboard (PanelLocation::Bottom, &HeaderComponent::setBottomPanelVisible);
-    else if (is ('B', command | ModifierKeys::altModifier))
-        togglePanelByKeyboard (PanelLocation::Right, &HeaderComponent::setRightPanelVisible);
-    else
-        return false;
-
-    return true;
-}
-
-void MainComponent::togglePanelByKeyboard (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool))
-{
-    const auto visible = ! tabFrameworkManager.isPanelVisible (location);
-    tabFrameworkManager.setPanelVisible (location, visible);
-    (header.*showOnHeader) (visible);
-}
-
-void MainComponent::installHeaderHooks()
-{
-    header.onPreviousChannel = [this]
-    { channelStripManager.selectPreviousChannel(); };
-    header.onNextChannel = [this]
-    { channelStripManager.selectNextChannel(); };
-    header.onLogoClicked = [this]
-    { showOverlay (aboutModal); };
-    header.onLeftPanelToggle = [this]
-    { togglePanel (PanelLocation::Left, &HeaderComponent::setLeftPanelVisible); };
-    header.onRightPanelToggle = [this]
-    { togglePanel (PanelLocation::Right, &HeaderComponent::setRightPanelVisible); };
-    header.onBottomPanelToggle = [this]
-    { togglePanel (PanelLocation::Bottom, &HeaderComponent::setBottomPanelVisible); };
-}
-
-void MainComponent::togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool))
-{
-    const auto visible = ! tabFrameworkManager.isPanelVisible (location);
-    tabFrameworkManager.setPanelVisible (location, visible);
-    (header.*showOnHeader) (visible);
-    appConfig.dirty = true;
-}
-
 void MainComponent::checkForPreviousCrash()
 {
-    const auto logs = CrashHandler::getPreviousCrashLogs();
+    previousCrashLog = BugReportWriter::findRecentCrashLog();
 
-    if (logs.isEmpty())
+    if (! previousCrashLog.existsAsFile())
         return;
 
-    const auto newest = logs.getFirst();
-    const auto modified = newest.getLastModificationTime();
-
-    if (modified.toMilliseconds() == 0 || juce::Time::getCurrentTime() - modified > juce::RelativeTime::hours (24))
-        return;
-
-    juce::Logger::writeToLog ("Previous crash detected: " + newest.getFileName());
-    previousCrashLog = newest;
-
-    juce::Timer::callAfterDelay (500, [safeThis = juce::Component::SafePointer<MainComponent> (this), path = newest.getFullPathName()]
+    juce::Logger::writeToLog ("Previous crash detected: " + previousCrashLog.getFileName());
+    juce::Timer::callAfterDelay (500, [safeThis = juce::Component::SafePointer<MainComponent> (this), path = previousCrashLog.getFullPathName()]
                                  {
                                      if (safeThis != nullptr)
                                          safeThis->showBugReportModal (true, path); });
@@ -546,41 +515,40 @@ void MainComponent::checkForPreviousCrash()
 void MainComponent::showBugReportModal (bool afterCrash, const juce::String& crashLogPath)
 {
     bugReportModal.getAppState = [this]
-    { return getAppStateText(); };
+    { return BugReportWriter::describe (getAppState()); };
     bugReportModal.setPostCrashMode (afterCrash, crashLogPath);
     bugReportModal.onClose = [this]
-    {
-        bugReportModal.setVisible (false);
-
-        if (auto* parent = bugReportModal.getParentComponent())
-            parent->removeChildComponent (&bugReportModal);
-    };
+    { closeOverlay (bugReportModal); };
 
     showOverlay (bugReportModal);
 }
 
-juce::String MainComponent::getAppStateText()
+BugReportWriter::AppState MainComponent::getAppState() const
 {
-    juce::String text;
+    BugReportWriter::AppState state;
 
     if (auto* device = deviceManager.getCurrentAudioDevice())
     {
-        text << "Input Device: " << device->getName() << "\n";
-        const auto rate = device->getCurrentSampleRate();
-        text << "Sample Rate: " << (rate == std::floor (rate) ? juce::String ((juce::int64) rate) : juce::String (rate)) << " Hz\n";
-        text << "Buffer Size: " << device->getCurrentBufferSizeSamples() << " samples\n";
-        text << "Input Channels: " << device->getActiveInputChannels().countNumberOfSetBits() << "\n";
-        text << "Output Channels: " << device->getActiveOutputChannels().countNumberOfSetBits() << "\n";
-    }
-    else
-    {
-        text << "Audio Device: Not initialized\n";
+        state.hasDevice = true;
+        state.deviceName = device->getName();
+        state.sampleRate = device->getCurrentSampleRate();
+        state.bufferSize = device->getCurrentBufferSizeSamples();
+        state.activeInputs = device->getActiveInputChannels().countNumberOfSetBits();
+        state.activeOutputs = device->getActiveOutputChannels().countNumberOfSetBits();
     }
 
-    text << "Selected Input Channel: " << channelStripManager.getSelectedIndex() << "\n";
-    text << "Selected Output Pair: " << (outputPairSelector.getSelectedId() - 1) << "\n";
-    text << "Output Device: " << outputDeviceSelector.getText() << "\n";
-    return text;
+    state.selectedChannel = channels.getSelectedIndex();
+    state.selectedOutputPair = selectors.pair.getSelectedId() - 1;
+    state.outputDevice = selectors.output.getText();
+    return state;
+}
+
+void MainComponent::closeOverlay (ModalBase& overlay)
+{
+    overlay.setVisible (false);
+
+    if (auto* parent = overlay.getParentComponent())
+        parent->removeChildComponent (&overlay);
 }
 
 void MainComponent::showOverlay (ModalBase& overlay)
@@ -593,335 +561,15 @@ void MainComponent::showOverlay (ModalBase& overlay)
 }
 
 //==============================================================================
-void MainComponent::setupTabFramework()
-{
-    tabRegistry.registerTabType ("tracks", "Tracks", [this]
-                                 {
-                                     auto content = std::make_unique<TracksTabContent> (&appConfig);
-                                     tracksTab = content.get();
-                                     content->onChannelNameChanged = [this] (int index, const juce::String& name)
-                                     { handleTrackRenamed (index, name); };
-                                     content->onRowsWillChange = [this] { publishLevelTargets (true, false); };
-                                     content->onRowsChanged = [this] { publishLevelTargets(); };
-                                     content->updateChannelList (channelStripManager.getStripNames());
-
-                                     if (channelStripManager.getSelectedIndex() >= 0)
-                                         content->setSelectedChannel (channelStripManager.getSelectedIndex());
-
-                                     return std::unique_ptr<TabContent> (std::move (content)); });
-
-    tabRegistry.registerTabType ("placeholder1", "Panel 1", []
-                                 { return std::make_unique<PlaceholderTabContent> ("Panel 1", ColorScheme::Primary.withAlpha ((juce::uint8) 0x33)); });
-    tabRegistry.registerTabType ("placeholder2", "Panel 2", []
-                                 { return std::make_unique<PlaceholderTabContent> ("Panel 2", juce::Colours::green.withAlpha ((juce::uint8) 0x33)); });
-
-    tabRegistry.registerTabType ("outputControls", "Output", [this]
-                                 {
-                                     auto content = std::make_unique<OutputControlsTabContent>();
-                                     outputMeter = &content->getMeter();
-                                     outputMeter->onGainChanged = [this] (float dB)
-                                     {
-                                         audioRouter.setGain (OutputControlsTabContent::decibelsToGain (dB));
-                                         appConfig.dirty = true;
-                                     };
-                                     publishLevelTargets();
-                                     return std::unique_ptr<TabContent> (std::move (content)); });
-
-    tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
-                                 { return std::make_unique<DeviceSettingsTabContent>(); });
-
-    tabRegistry.registerTabType ("oscSettings", "OSC", [this]
-                                 { return makeOSCSettingsTab(); });
-
-    oscController->onStatusChanged = [this] (bool listening, const juce::String& text)
-    {
-        if (oscSettingsTab != nullptr)
-        {
-            oscSettingsTab->setBoundPort (oscController->getListeningPort());
-            oscSettingsTab->setStatus (listening, text);
-        }
-    };
-
-    auto left = std::make_unique<PanelContainer> (PanelLocation::Left, tabRegistry, false);
-    left->setTitle ("Tracks");
-    left->addTab ("tracks", "Tracks");
-    tabFrameworkManager.registerPanel (PanelLocation::Left, std::move (left));
-
-    auto right = std::make_unique<PanelContainer> (PanelLocation::Right, tabRegistry, false);
-    right->setTitle ("Output");
-    right->addTab ("outputControls", "Output");
-    tabFrameworkManager.registerPanel (PanelLocation::Right, std::move (right));
-
-    auto bottom = std::make_unique<PanelContainer> (PanelLocation::Bottom, tabRegistry, true);
-    bottom->addTab ("deviceSettings", "Audio I/O");
-    bottom->addTab ("oscSettings", "OSC");
-    auto* bottomPanel = bottom.get();
-    tabFrameworkManager.registerPanel (PanelLocation::Bottom, std::move (bottom));
-
-    if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (bottomPanel->getActiveTabContent()))
-    {
-        deviceTab->setComboBoxes (&inputDeviceSelector, &outputDeviceSelector, &outputPairSelector);
-        deviceTab->onTestToneClicked = [this, deviceTab]
-        { handleTestToneClicked (*deviceTab); };
-    }
-
-    tabFrameworkManager.setPanelSize (PanelLocation::Left, appConfig.leftPanelSize);
-    tabFrameworkManager.setPanelSize (PanelLocation::Right, appConfig.rightPanelSize);
-    tabFrameworkManager.setPanelSize (PanelLocation::Bottom, appConfig.bottomPanelSize);
-
-    tabFrameworkManager.setPanelVisible (PanelLocation::Left, appConfig.leftPanelVisible);
-    tabFrameworkManager.setPanelVisible (PanelLocation::Right, appConfig.rightPanelVisible);
-    tabFrameworkManager.setPanelVisible (PanelLocation::Bottom, appConfig.bottomPanelVisible);
-    header.setLeftPanelVisible (appConfig.leftPanelVisible);
-    header.setRightPanelVisible (appConfig.rightPanelVisible);
-    header.setBottomPanelVisible (appConfig.bottomPanelVisible);
-
-    tabFrameworkManager.onLayoutChanged = [this]
-    { resized(); };
-
-    for (const auto location : { PanelLocation::Left, PanelLocation::Right, PanelLocation::Top, PanelLocation::Bottom })
-        if (auto* panel = tabFrameworkManager.getPanel (location))
-            addChildComponent (panel);
-
-    resized();
-}
-
-int& MainComponent::sizeInSession (PanelLocation location)
-{
-    return location == PanelLocation::Left ? appConfig.leftPanelSize
-                                           : (location == PanelLocation::Right ? appConfig.rightPanelSize : appConfig.bottomPanelSize);
-}
-
-void MainComponent::restoreSession()
-{
-    appConfig.readFrom (AppConfig::getDefaultConfigFile());
-
-    restoreDevice (inputDeviceSelector, appConfig.selectedInputDevice, "Input");
-    restoreDevice (outputDeviceSelector, appConfig.selectedOutputDevice, "Output");
-}
-
-void MainComponent::restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side)
-{
-    // Without a saved name (the first run) the first real device the list chose stays.
-    if (name.isEmpty())
-        return;
-
-    for (int i = 0; i < selector.getNumItems(); ++i)
-    {
-        if (selector.getItemText (i) == name)
-        {
-            selector.setSelectedItemIndex (i, juce::dontSendNotification);
-            juce::Logger::writeToLog ("Restored " + side.toLowerCase() + " device: " + name);
-            return;
-        }
-    }
-
-    selector.setSelectedItemIndex (0, juce::dontSendNotification);
-    juce::Logger::writeToLog (side + " device not available: " + name + " - falling back to No Device");
-}
-
-void MainComponent::restoreOutputPairOnceListed()
-{
-    // The pair list is filled by the output device's bring-up and refilled by the
-    // selectors' posted notifications; the saved pair is applied after them.
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), pair = appConfig.selectedOutputPair]
-                                     {
-                                         if (safeThis == nullptr)
-                                             return;
-
-                                         auto& selector = safeThis->outputPairSelector;
-
-                                         if (pair >= 0 && pair < selector.getNumItems())
-                                         {
-                                             selector.setSelectedItemIndex (pair, juce::sendNotificationSync);
-                                             juce::Logger::writeToLog ("Restored output pair: " + juce::String (pair));
-                                         } });
-}
-
-void MainComponent::applyRestoredGain()
-{
-    if (outputMeter == nullptr)
-        return;
-
-    auto gain = appConfig.outputGain;
-
-    if (std::isnan (gain))
-    {
-        juce::Logger::writeToLog ("Output gain is not a number - using 1.0");
-        gain = 1.0f;
-    }
-
-    const auto limited = juce::jlimit (0.0f, 10.0f, gain);
-
-    if (limited != gain)
-        juce::Logger::writeToLog ("Output gain out of range: " + juce::String ((double) gain) + ", clamped to: " + juce::String ((double) limited));
-
-    const auto dB = limited > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (limited)) : -60.0f;
-    outputMeter->setGainDb (dB);
-    audioRouter.setGain (limited);
-    juce::Logger::writeToLog ("Restored output gain: " + juce::String ((double) dB) + " dB");
-}
-
-void MainComponent::saveConfig()
-{
-    if (tracksTab != nullptr)
-        tracksTab->commitPendingEdit();
-
-    if (! appConfig.dirty)
-        return;
-
-    appConfig.selectedInputDevice = inputDeviceSelector.getText();
-    appConfig.selectedOutputDevice = outputDeviceSelector.getText();
-    appConfig.selectedOutputPair = currentOutputPair.load();
-    // The gain being heard: the fader shows at most +12 dB and not every path moves it.
-    appConfig.outputGain = audioRouter.getGain();
-    appConfig.leftPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Left);
-    appConfig.rightPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Right);
-    appConfig.bottomPanelVisible = tabFrameworkManager.isPanelVisible (PanelLocation::Bottom);
-
-    for (const auto location : { PanelLocation::Left, PanelLocation::Right, PanelLocation::Bottom })
-        sizeInSession (location) = tabFrameworkManager.getPanelSize (location);
-
-    const auto file = AppConfig::getDefaultConfigFile();
-
-    if (appConfig.writeTo (file))
-    {
-        appConfig.dirty = false;
-        juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
-        return;
-    }
-
-    juce::Logger::writeToLog ("Failed to save configuration");
-}
-
-void MainComponent::createOSCController()
-{
-    oscController = std::make_unique<OSCController> (audioRouter, channelStripManager, deviceCoordinator);
-
-    oscController->onChannelRenamed = [this] (int index, const juce::String& name)
-    {
-        if (tracksTab != nullptr)
-            tracksTab->setChannelName (index, name);
-
-        if (index == channelStripManager.getSelectedIndex())
-            updateInputChannelLabel();
-    };
-
-    oscController->onOutputPairChosen = [this] (int pair)
-    {
-        if (pair < outputPairSelector.getNumItems())
-        {
-            outputPairSelector.setSelectedItemIndex (pair, juce::sendNotificationSync);
-            return;
-        }
-
-        // A pair the list does not offer: routed and remembered, with no item shown.
-        outputPairSelector.setSelectedId (0, juce::dontSendNotification);
-        currentOutputPair.store (pair);
-        updateFooter();
-    };
-
-    oscController->onGainSet = [this] (float gain)
-    {
-        if (outputMeter != nullptr)
-            outputMeter->setGainDb (gain > 0.0f ? 20.0f * std::log10 (gain) : -60.0f);
-    };
-
-    oscController->applySettings (sessionOSCSettings (appConfig.oscEnabled));
-}
-
-OSCSettings MainComponent::sessionOSCSettings (bool enabled) const
-{
-    OSCSettings settings;
-    settings.enabled = enabled;
-    settings.listenPort = appConfig.oscListenPort;
-    settings.feedbackIP = appConfig.oscFeedbackIP;
-    settings.feedbackPort = appConfig.oscFeedbackPort;
-    return settings;
-}
-
-std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
-{
-    auto tab = std::make_unique<OSCSettingsTabContent>();
-    oscSettingsTab = tab.get();
-    tab->setSettings (appConfig.oscEnabled, appConfig.oscListenPort, appConfig.oscFeedbackIP, appConfig.oscFeedbackPort);
-    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
-
-    if (oscController != nullptr)
-    {
-        const auto listening = oscController->isListening();
-        tab->setBoundPort (oscController->getListeningPort());
-        tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
-    }
-
-    const auto currentSettings = [this] (bool enabled)
-    { return sessionOSCSettings (enabled); };
-
-    tab->onEnabledChanged = [this, currentSettings] (bool enabled)
-    {
-        appConfig.oscEnabled = enabled;
-        appConfig.dirty = true;
-
-        if (oscController != nullptr)
-            oscController->applySettings (currentSettings (enabled));
-    };
-
-    tab->onListenPortChanged = [this, currentSettings] (int port)
-    {
-        appConfig.oscListenPort = port;
-        appConfig.dirty = true;
-
-        if (oscController != nullptr && appConfig.oscEnabled)
-            oscController->applySettings (currentSettings (true));
-    };
-
-    tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
-    {
-        appConfig.oscFeedbackIP = ip;
-        appConfig.oscFeedbackPort = port;
-        appConfig.dirty = true;
-
-        if (oscController != nullptr)
-            oscController->setFeedbackTarget (ip, port);
-    };
-
-    return tab;
-}
-
-void MainComponent::handleTestToneClicked (DeviceSettingsTabContent& deviceTab)
-{
-    const auto playing = audioRouter.toggleTestTone();
-    const auto text = playing ? "Stop Test" : "Test Output";
-    auto& button = deviceTab.getTestToneButton();
-
-    if (button.getButtonText() != text)
-        button.setButtonText (text);
-}
-
-void MainComponent::handleTrackRenamed (int index, const juce::String& name)
-{
-    if (auto* strip = channelStripManager.getStrip (index))
-        strip->setName (name);
-
-    if (index == channelStripManager.getSelectedIndex())
-        updateInputChannelLabel();
-}
-
 void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 {
     LevelTargets targets;
 
     if (withStrips)
-        for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
-            targets.addStrip (channelStripManager.getStrip (i)->getLevelWord());
+        channelStripManager.addLevelTargets (targets);
 
     if (withTrackRows && tracksTab != nullptr)
-    {
-        for (int i = 0; i < tracksTab->getNumItems(); ++i)
-            targets.addTrackItem (tracksTab->getItem (i)->getMeter().getLevelWord());
-
-        targets.tracksActive = &tracksTab->getActiveFlag();
-    }
+        tracksTab->addLevelTargets (targets);
 
     if (outputMeter != nullptr)
         targets.output = &outputMeter->getLevelWord();
@@ -929,34 +577,15 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
     levelTargets.publish (targets);
 }
 
-//==============================================================================
-juce::String MainComponent::makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames)
-{
-    if (channelIndex < 0)
-        return "No Input Selected";
-
-    auto name = deviceInputNames[channelIndex];
-
-    if (name.isEmpty())
-        name = "Channel " + juce::String (channelIndex + 1);
-
-    return "Input " + juce::String (channelIndex + 1) + ": " + name;
-}
-
 void MainComponent::updateInputChannelLabel()
 {
-    const auto* strip = channelStripManager.getStrip (channelStripManager.getSelectedIndex());
-    auto* device = deviceManager.getCurrentAudioDevice();
-    const auto text = makeInputChannelLabel (strip != nullptr ? strip->getChannelIndex() : -1,
-                                             device != nullptr ? device->getInputChannelNames() : juce::StringArray());
-
-    header.getTrackNavigation().getChannelLabel().setText (text, juce::dontSendNotification);
+    header.getTrackNavigation().getChannelLabel().setText (channels.getInputLabel(), juce::dontSendNotification);
 }
 
 void MainComponent::updateFooter()
 {
-    footer.setInputDevice (inputDeviceSelector.getText());
-    footer.setOutputDevice (outputDeviceSelector.getText(), outputPairSelector.getText());
+    footer.setInputDevice (selectors.input.getText());
+    footer.setOutputDevice (selectors.output.getText(), selectors.pair.getText());
 }
 
 //==============================================================================
@@ -1011,7 +640,7 @@ void MainComponent::prepareToPlay (int, double newSampleRate)
     if (auto* device = deviceManager.getCurrentAudioDevice())
     {
         juce::Logger::writeToLog ("Audio device ready in prepareToPlay: " + device->getName());
-        channelStripManager.updateChannelStrips();
+        channels.setDeviceChannels (device->getInputChannelNames());
         channelStripsCreated = true;
         juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelStripManager.getNumStrips()));
         return;

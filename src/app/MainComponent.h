@@ -1,15 +1,21 @@
 #pragma once
 
+#include "app/CommandTable.h"
+#include "app/DeviceSelectors.h"
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
+#include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
 #include "config/ConfigurationManager.h"
+#include "config/SessionKeeper.h"
 #include "diagnostics/BugReportModal.h"
+#include "diagnostics/BugReportWriter.h"
+#include "diagnostics/DebugLog.h"
 #include "osc/OSCController.h"
 #include "osc/OSCSettingsTabContent.h"
 #include "ui/AboutModal.h"
@@ -27,8 +33,9 @@
 
 class DeviceSettingsTabContent;
 
-/** The window's content and the root of ownership: it hosts the audio callback
-    and wires every other object through their hooks.
+/** The window's content and the root of ownership: it keeps the construction and
+    destruction order, wires every other object through their hooks, lays out the
+    window and hosts the audio callback.
 */
 class MainComponent final : public juce::AudioAppComponent
     , public juce::MenuBarModel
@@ -36,93 +43,56 @@ class MainComponent final : public juce::AudioAppComponent
 {
 public:
     MainComponent();
+    /** With a device manager of the caller's, which must outlive the component. */
+    explicit MainComponent (juce::AudioDeviceManager& devicesToUse);
     ~MainComponent() override;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    //==============================================================================
     /** [message thread] */
     void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
-
-    //==============================================================================
-    juce::StringArray getMenuBarNames() override;
-    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
-    void menuItemSelected (int menuItemId, int topLevelMenuIndex) override;
-
-    /** The shortcuts; the window forwards keys nothing else took, so they work also
-        when no child has the keyboard focus. */
-    bool keyPressed (const juce::KeyPress& key) override;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
-
-    void showClearAllNamesConfirmation();
-
-    /** A recent file that vanished after the menu was built: said, and dropped from the list. */
-    void forgetMissingRecentFile (const juce::File& file);
-    ConfigurationManager& getConfigurationManager() noexcept { return configurationManager; }
-    static juce::File getDocumentationFile();
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
 
-    void updateFooter();
-    void updateInputChannelLabel();
-
-    /** Writes the session state when it changed. */
-    void saveConfig();
-
-    /** The selected-input label: the device's own name of the channel, not the track name. */
-    static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames);
-
     //==============================================================================
-    // Read access for tests and for the user's view of the window.
-    HeaderComponent& getHeader() noexcept { return header; }
-    FooterComponent& getFooter() noexcept { return footer; }
-    AboutModal& getAboutModal() noexcept { return aboutModal; }
-    ChannelStripManager& getChannelStripManager() noexcept { return channelStripManager; }
-    TabFrameworkManager& getTabFrameworkManager() noexcept { return tabFrameworkManager; }
-    AudioRouter& getAudioRouter() noexcept { return audioRouter; }
-    TracksTabContent* getTracksTab() const noexcept { return tracksTab.getComponent(); }
-    IntegratedOutputMeter* getOutputMeter() const noexcept { return outputMeter; }
-    juce::Viewport& getChannelViewport() noexcept { return channelViewport; }
-    int getCurrentOutputPair() const noexcept { return currentOutputPair.load(); }
-    OSCController* getOSCController() const noexcept { return oscController.get(); }
-    OSCSettingsTabContent* getOSCSettingsTab() const noexcept { return oscSettingsTab.getComponent(); }
-    AppConfig& getAppConfig() noexcept { return appConfig; }
+    juce::StringArray getMenuBarNames() override { return commands.getMenuNames(); }
+    juce::PopupMenu getMenuForIndex (int index, const juce::String&) override { return commands.buildMenu (getMenuBarNames()[index]); }
+    void menuItemSelected (int menuItemId, int) override { commands.perform (menuItemId); }
 
-    /** Shows an overlay over the whole window. */
-    void showOverlay (ModalBase& overlay);
-
-    /** Writes a fresh bug report and shows the overlay, after a crash in its own mode. */
-    void showBugReportModal (bool afterCrash, const juce::String& crashLogPath);
-    BugReportModal& getBugReportModal() noexcept { return bugReportModal; }
-    juce::String getAppStateText();
+    /** The shortcuts; the window forwards keys nothing else took, so they work also
+        when no child has the keyboard focus. */
+    bool keyPressed (const juce::KeyPress& key) override { return commands.performKey (key); }
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return commands.performKey (key); }
 
 private:
-    void installErrorAlert();
+    friend struct MainWindowProbe;
+
+    void start();
     void installDeviceHooks();
-    void installChannelStripHooks();
+    void installChannelHooks();
     void installHeaderHooks();
-    void createOSCController();
-    OSCSettings sessionOSCSettings (bool enabled) const;
-    void restoreSession();
-    void restoreDevice (juce::ComboBox& selector, const juce::String& name, const juce::String& side);
-    void restoreOutputPairOnceListed();
-    void applyRestoredGain();
-    void checkForPreviousCrash();
-    void installConfigurationHooks();
-    void gatherConfiguration (ConfigFile& config);
-    void applyConfiguration (const ConfigFile& config);
-    void openRecentFile (int position);
-    void clearRecentFiles();
-    void togglePanelByKeyboard (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));
-    int& sizeInSession (PanelLocation location);
-    std::unique_ptr<TabContent> makeOSCSettingsTab();
+    void installSessionHooks();
+    void installOSCHooks();
+    void installCommands();
     void setupTabFramework();
-    void togglePanel (PanelLocation location, void (HeaderComponent::*showOnHeader) (bool));
-    void handleTestToneClicked (DeviceSettingsTabContent& deviceTab);
-    void handleTrackRenamed (int index, const juce::String& name);
+    std::unique_ptr<TabContent> makeTracksTab();
+    std::unique_ptr<TabContent> makeOutputTab();
+    std::unique_ptr<TabContent> makeOSCSettingsTab();
+
+    void showGain (float gain);
+    void togglePanel (PanelLocation location, bool fromKeyboard);
+    void forgetMissingRecentFile (const juce::File& file);
+    void showClearAllNamesConfirmation();
+    void checkForPreviousCrash();
+    void showOverlay (ModalBase& overlay);
+    void closeOverlay (ModalBase& overlay);
+    void showBugReportModal (bool afterCrash, const juce::String& crashLogPath);
+    BugReportWriter::AppState getAppState() const;
+    void updateFooter();
+    void updateInputChannelLabel();
     void layOutStrips (juce::Rectangle<int> centre);
 
     /** Hands the audio callback the level words of the meters that exist and stay. */
@@ -131,20 +101,21 @@ private:
     //==============================================================================
     /** First, so that it outlives every meter whose level word it hands over. */
     LevelTargetExchange levelTargets;
+    AppConfig appConfig;
+    SessionKeeper session { appConfig };
+    ChannelModel channels { appConfig.setup };
 
     HeaderComponent header;
     FooterComponent footer;
     AboutModal aboutModal;
     BugReportModal bugReportModal;
-    juce::ComboBox inputDeviceSelector;
-    juce::ComboBox outputDeviceSelector;
-    juce::ComboBox outputPairSelector;
+    DeviceSelectors selectors;
     juce::Viewport channelViewport;
     juce::Component channelStripContainer;
     IntegratedOutputMeter* outputMeter = nullptr;
     juce::Component::SafePointer<TracksTabContent> tracksTab;
-    AudioDeviceCoordinator deviceCoordinator { deviceManager, &inputDeviceSelector, &outputDeviceSelector, &outputPairSelector };
-    ChannelStripManager channelStripManager { deviceManager, channelStripContainer, &appConfig };
+    AudioDeviceCoordinator deviceCoordinator { deviceManager, &selectors.input, &selectors.output, &selectors.pair };
+    ChannelStripManager channelStripManager { channelStripContainer };
     ConfigurationManager configurationManager { &appConfig };
     TabFrameworkManager tabFrameworkManager;
     TabRegistry tabRegistry;
@@ -153,10 +124,10 @@ private:
     juce::Component::SafePointer<OSCSettingsTabContent> oscSettingsTab;
     std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;
-    AppConfig appConfig;
     juce::File previousCrashLog;
-    std::unique_ptr<juce::FileLogger> fileLogger;
+    std::unique_ptr<DebugLog> debugLog;
     std::unique_ptr<AudioCorvaneLookAndFeel> lookAndFeel;
+    CommandTable commands;
 
     AudioBlockProcessor::ChannelMapExchange channelMaps;
     AudioBlockProcessor blockProcessor { audioRouter, currentOutputPair, levelTargets, channelMaps };

@@ -1,7 +1,7 @@
 #include "app/UpdateChecker.h"
 
-#include "app/BundleInfo.h"
 #include "config/SafeXml.h"
+#include "platform/BundleInfo.h"
 
 namespace
 {

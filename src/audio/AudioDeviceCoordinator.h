@@ -41,9 +41,6 @@ public:
     /** The watchdog's check: when the open device stopped running, rescan and refresh. */
     void checkDevicesAlive();
 
-    juce::ComboBox* getInputSelector() const noexcept { return inputDeviceSelector; }
-    juce::ComboBox* getOutputSelector() const noexcept { return outputDeviceSelector; }
-
     static juce::String getPairName (const juce::StringArray& outputNames, int pair);
     static juce::StringArray getPairNames (const juce::StringArray& outputNames);
 

@@ -17,9 +17,6 @@ public:
     AudioMeterBase();
     ~AudioMeterBase() override;
 
-    /** [audio thread] */
-    void raiseLevel (float v) noexcept { level.raise (v); }
-
     /** The word to hand to the audio callback. */
     LevelWord& getLevelWord() noexcept { return level; }
 

@@ -1,9 +1,7 @@
 #include "channels/ChannelStripManager.h"
 
-ChannelStripManager::ChannelStripManager (juce::AudioDeviceManager& deviceManagerToUse,
-                                          juce::Component& stripContainerToUse,
-                                          AppConfig* appConfigToUse)
-    : deviceManager (deviceManagerToUse), stripContainer (stripContainerToUse), appConfig (appConfigToUse)
+ChannelStripManager::ChannelStripManager (juce::Component& stripContainerToUse)
+    : stripContainer (stripContainerToUse)
 {
 }
 
@@ -29,16 +27,14 @@ juce::StringArray ChannelStripManager::getStripNames() const
     return names;
 }
 
-juce::StringArray ChannelStripManager::getDeviceInputNames() const
+void ChannelStripManager::addLevelTargets (LevelTargets& targets) const
 {
-    if (auto* device = deviceManager.getCurrentAudioDevice())
-        return device->getInputChannelNames();
-
-    return {};
+    for (const auto& strip : strips)
+        targets.addStrip (strip->getLevelWord());
 }
 
 //==============================================================================
-void ChannelStripManager::updateChannelStrips()
+void ChannelStripManager::showChannels (const juce::StringArray& names)
 {
     if (! strips.empty())
     {
@@ -52,127 +48,33 @@ void ChannelStripManager::updateChannelStrips()
         }
     }
 
-    if (deviceManager.getCurrentAudioDevice() == nullptr)
-        return;
-
-    const auto names = getDeviceInputNames();
-
     for (int i = 0; i < names.size(); ++i)
     {
-        auto name = names[i].isNotEmpty() ? names[i] : "Input " + juce::String (i + 1);
-
-        if (appConfig != nullptr)
-            if (const auto custom = appConfig->customChannelNames.find (i); custom != appConfig->customChannelNames.end())
-                name = custom->second;
-
-        auto strip = std::make_unique<ChannelStrip> (i, name);
+        auto strip = std::make_unique<ChannelStrip> (i, names[i]);
+        strip->setSelected (i == shownSelection);
         strip->onClick = [this] (int index)
-        { selectChannel (index); };
+        {
+            if (onStripClicked)
+                onStripClicked (index);
+        };
         stripContainer.addAndMakeVisible (*strip);
         strips.push_back (std::move (strip));
     }
 
     if (onStripsChanged)
         onStripsChanged();
-
-    const auto previous = selectedIndex;
-
-    if (previous >= 0 && previous < getNumStrips())
-    {
-        // Still there: mark it again and tell everyone, so the window shows what is routed.
-        applySelection (previous);
-        return;
-    }
-
-    if (previous >= 0)
-    {
-        // Gone: clear it everywhere, the router included.
-        applySelection (-1);
-        return;
-    }
-
-    if (onChannelLabelChanged)
-        onChannelLabelChanged();
 }
 
-//==============================================================================
-void ChannelStripManager::selectChannel (int index)
+void ChannelStripManager::showSelection (int index)
 {
-    applySelection (index == selectedIndex ? -1 : index);
-}
-
-void ChannelStripManager::selectPreviousChannel()
-{
-    const auto n = getNumStrips();
-
-    if (n == 0)
-        return;
-
-    const auto candidate = selectedIndex <= 0 ? n - 1 : selectedIndex - 1;
-    applySelection (candidate == selectedIndex ? -1 : candidate);
-}
-
-void ChannelStripManager::selectNextChannel()
-{
-    const auto n = getNumStrips();
-
-    if (n == 0)
-        return;
-
-    const auto candidate = (selectedIndex >= 0 && selectedIndex + 1 < n) ? selectedIndex + 1 : 0;
-    applySelection (candidate == selectedIndex ? -1 : candidate);
-}
-
-void ChannelStripManager::clearSelection()
-{
-    applySelection (-1);
-}
-
-void ChannelStripManager::applySelection (int newIndex)
-{
-    selectedIndex = newIndex;
+    shownSelection = index;
 
     for (int i = 0; i < getNumStrips(); ++i)
-        strips[(size_t) i]->setSelected (i == newIndex);
-
-    if (onChannelSelected)
-        onChannelSelected (newIndex);
-
-    if (onChannelLabelChanged)
-        onChannelLabelChanged();
+        strips[(size_t) i]->setSelected (i == index);
 }
 
-//==============================================================================
-void ChannelStripManager::handleChannelNameChanged (int index, const juce::String& name)
+void ChannelStripManager::showName (int index, const juce::String& name)
 {
-    if (appConfig != nullptr)
-    {
-        appConfig->customChannelNames[index] = name;
-        appConfig->dirty = true;
-    }
-
-    // Shown at once: a name that appears only after the next device change looks lost.
     if (auto* strip = getStrip (index))
         strip->setName (name);
-
-    juce::Logger::writeToLog ("Channel " + juce::String (index + 1) + " renamed to: " + name);
-}
-
-void ChannelStripManager::clearAllTrackNames()
-{
-    if (appConfig != nullptr)
-    {
-        appConfig->customChannelNames.clear();
-        appConfig->dirty = true;
-    }
-
-    updateChannelStrips();
-
-    if (onLayoutNeeded)
-        onLayoutNeeded();
-
-    if (onChannelNamesReset && deviceManager.getCurrentAudioDevice() != nullptr)
-        onChannelNamesReset (getDeviceInputNames());
-
-    juce::Logger::writeToLog ("All track names cleared (not saved - use File > Save to persist)");
 }

@@ -1,50 +1,35 @@
 #pragma once
 
+#include "audio/LevelTargets.h"
 #include "channels/ChannelStrip.h"
-#include "config/AppConfig.h"
-
-#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-/** Owns one strip per input channel of the open input device, applies the custom
-    channel names, and keeps the one selection. [message thread]
+/** The strips: one per input channel, a view of the channel model that shows its
+    names and selection and reports clicks. [message thread]
 */
 class ChannelStripManager final
 {
 public:
-    ChannelStripManager (juce::AudioDeviceManager& deviceManagerToUse,
-                         juce::Component& stripContainerToUse,
-                         AppConfig* appConfigToUse);
+    explicit ChannelStripManager (juce::Component& stripContainerToUse);
     ~ChannelStripManager();
 
-    /** Rebuilds the strips from the current input device and the custom names.
-        The selection is kept while its channel still exists, and otherwise cleared
-        through the hooks, so that what is shown is what is routed. */
-    void updateChannelStrips();
-
-    /** The click rule: the selected index again clears the selection. */
-    void selectChannel (int index);
-    void selectPreviousChannel();
-    void selectNextChannel();
-    /** Selects nothing and reports it. */
-    void clearSelection();
-
-    void handleChannelNameChanged (int index, const juce::String& name);
-    void clearAllTrackNames();
+    /** Replaces the strips by one per name; the selection mark is shown again. */
+    void showChannels (const juce::StringArray& names);
+    void showSelection (int index);
+    void showName (int index, const juce::String& name);
 
     int getNumStrips() const noexcept { return (int) strips.size(); }
     ChannelStrip* getStrip (int position) const noexcept;
-    int getSelectedIndex() const noexcept { return selectedIndex; }
     juce::StringArray getStripNames() const;
 
+    /** Adds the strips' level words for the audio callback. */
+    void addLevelTargets (LevelTargets& targets) const;
+
     //==============================================================================
-    std::function<void (int)> onChannelSelected;
-    std::function<void()> onChannelLabelChanged;
-    std::function<void()> onLayoutNeeded;
-    std::function<void (const juce::StringArray&)> onChannelNamesReset;
+    std::function<void (int index)> onStripClicked;
 
     /** Before any strip is destroyed, and after a new set exists: the audio callback
         must stop reaching the old strips first. */
@@ -52,14 +37,9 @@ public:
     std::function<void()> onStripsChanged;
 
 private:
-    void applySelection (int newIndex);
-    juce::StringArray getDeviceInputNames() const;
-
-    juce::AudioDeviceManager& deviceManager;
     juce::Component& stripContainer;
-    AppConfig* appConfig;
     std::vector<std::unique_ptr<ChannelStrip>> strips;
-    int selectedIndex = -1;
+    int shownSelection = -1;
 
     JUCE_DECLARE_NON_COPYABLE (ChannelStripManager)
 };

@@ -16,7 +16,6 @@ public:
     juce::Label& getChannelLabel() noexcept { return channelLabel; }
     juce::Rectangle<int> getPreviousArea() const noexcept { return previousArea; }
     juce::Rectangle<int> getNextArea() const noexcept { return nextArea; }
-    bool isPreviousHighlighted() const noexcept { return isPreviousHovered; }
     bool isNextHighlighted() const noexcept { return isNextHovered; }
 
     /** The chevron through an area's centre; pointing left for previous. */

@@ -2,8 +2,7 @@
 
 #include "ui/ColorScheme.h"
 
-TracksTabContent::TracksTabContent (AppConfig* appConfigToUse)
-    : appConfig (appConfigToUse)
+TracksTabContent::TracksTabContent()
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&listContainer, false);
@@ -25,6 +24,14 @@ TracksTabContent::~TracksTabContent()
 TrackListItem* TracksTabContent::getItem (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, getNumItems()) ? items[(size_t) index].get() : nullptr;
+}
+
+void TracksTabContent::addLevelTargets (LevelTargets& targets) const
+{
+    for (const auto& item : items)
+        targets.addTrackItem (item->getMeter().getLevelWord());
+
+    targets.tracksActive = &isActive;
 }
 
 void TracksTabContent::updateChannelList (const juce::StringArray& names)
@@ -70,12 +77,6 @@ void TracksTabContent::storeName (int index, const juce::String& name)
 {
     if (! juce::isPositiveAndBelow (index, getNumItems()))
         return;
-
-    if (appConfig != nullptr)
-    {
-        appConfig->customChannelNames[index] = name;
-        appConfig->dirty = true;
-    }
 
     if (onChannelNameChanged)
         onChannelNameChanged (index, name);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "audio/LevelTargets.h"
 #include "channels/TrackListItem.h"
-#include "config/AppConfig.h"
 #include "ui/TabContent.h"
 
 #include <atomic>
@@ -15,10 +15,10 @@
 class TracksTabContent final : public TabContent
 {
 public:
-    explicit TracksTabContent (AppConfig* appConfigToUse);
+    TracksTabContent();
     ~TracksTabContent() override;
 
-    /** Called after a row's name was stored. */
+    /** A name typed and committed in a row; the channel model stores it. */
     std::function<void (int, const juce::String&)> onChannelNameChanged;
 
     /** Before any row is destroyed, and after a new set exists: the audio callback
@@ -39,6 +39,9 @@ public:
     /** The "shown" flag the audio callback reads before raising the rows' meters. */
     const std::atomic<bool>& getActiveFlag() const noexcept { return isActive; }
 
+    /** Adds the rows' level words and the shown flag for the audio callback. */
+    void addLevelTargets (LevelTargets& targets) const;
+
     int getNumItems() const noexcept { return (int) items.size(); }
     TrackListItem* getItem (int index) const noexcept;
     int getSelectedChannel() const noexcept { return selectedChannel; }
@@ -55,7 +58,6 @@ private:
     void navigate (int index, bool forward);
     void scrollToRow (int index);
 
-    AppConfig* appConfig;
     juce::Viewport viewport;
     juce::Component listContainer;
     std::vector<std::unique_ptr<TrackListItem>> items;

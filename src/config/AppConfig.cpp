@@ -1,37 +1,11 @@
 #include "config/AppConfig.h"
 
 #include "config/SafeXml.h"
-
-#include <cmath>
+#include "config/SetupRecordXml.h"
 
 namespace
 {
-const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const juce::String& tag)
-{
-    for (auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (tag))
-            return child;
-
-    return nullptr;
-}
-
-void readInt (const juce::XmlElement& e, const char* name, int& field)
-{
-    if (e.hasAttribute (name))
-        field = e.getStringAttribute (name).getIntValue();
-}
-
-void readBool (const juce::XmlElement& e, const char* name, bool& field)
-{
-    if (e.hasAttribute (name))
-        field = e.getBoolAttribute (name);
-}
-
-void readString (const juce::XmlElement& e, const char* name, juce::String& field)
-{
-    if (e.hasAttribute (name))
-        field = e.getStringAttribute (name);
-}
+const SetupRecordXml::Vocabulary words { "selectedInputDevice", "selectedOutputDevice", "CustomChannelNames", "Channel" };
 } // namespace
 
 juce::File AppConfig::getDefaultConfigFile()
@@ -54,44 +28,17 @@ void AppConfig::readFrom (const juce::File& file)
 
 void AppConfig::readFrom (const juce::XmlElement& e)
 {
-    readString (e, "selectedInputDevice", selectedInputDevice);
-    readString (e, "selectedOutputDevice", selectedOutputDevice);
-    readInt (e, "selectedOutputPair", selectedOutputPair);
-
-    if (e.hasAttribute ("outputGain"))
-        outputGain = (float) e.getDoubleAttribute ("outputGain");
-
-    readBool (e, "leftPanelVisible", leftPanelVisible);
-    readBool (e, "rightPanelVisible", rightPanelVisible);
-    readBool (e, "bottomPanelVisible", bottomPanelVisible);
-    readInt (e, "leftPanelSize", leftPanelSize);
-    readInt (e, "rightPanelSize", rightPanelSize);
-    readInt (e, "bottomPanelSize", bottomPanelSize);
-    readBool (e, "oscEnabled", oscEnabled);
-    readInt (e, "oscListenPort", oscListenPort);
-    readString (e, "oscFeedbackIP", oscFeedbackIP);
-    readInt (e, "oscFeedbackPort", oscFeedbackPort);
-
-    customChannelNames.clear();
-
-    if (const auto* names = firstChildNamed (e, "CustomChannelNames"))
-    {
-        for (auto* channel : names->getChildIterator())
-        {
-            if (! channel->getTagName().equalsIgnoreCase ("Channel"))
-                continue;
-
-            const auto index = channel->hasAttribute ("index") ? channel->getStringAttribute ("index").getIntValue() : -1;
-            const auto name = channel->getStringAttribute ("name");
-
-            if (index >= 0 && name.isNotEmpty())
-                customChannelNames[index] = name;
-        }
-    }
+    SetupRecordXml::read (e, setup, words);
+    SetupRecordXml::readBool (e, "leftPanelVisible", leftPanelVisible);
+    SetupRecordXml::readBool (e, "rightPanelVisible", rightPanelVisible);
+    SetupRecordXml::readBool (e, "bottomPanelVisible", bottomPanelVisible);
+    SetupRecordXml::readInt (e, "leftPanelSize", leftPanelSize);
+    SetupRecordXml::readInt (e, "rightPanelSize", rightPanelSize);
+    SetupRecordXml::readInt (e, "bottomPanelSize", bottomPanelSize);
 
     recentFiles.clear();
 
-    if (const auto* recent = firstChildNamed (e, "RecentFiles"))
+    if (const auto* recent = SetupRecordXml::firstChildNamed (e, "RecentFiles"))
         for (auto* file : recent->getChildIterator())
             if (file->getTagName().equalsIgnoreCase ("File") && file->getStringAttribute ("path").isNotEmpty())
                 recentFiles.add (file->getStringAttribute ("path"));
@@ -101,32 +48,15 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
 {
     auto document = std::make_unique<juce::XmlElement> ("AudioCorvaneConfig");
     document->setAttribute ("version", "1");
-    document->setAttribute ("selectedInputDevice", selectedInputDevice);
-    document->setAttribute ("selectedOutputDevice", selectedOutputDevice);
-    document->setAttribute ("selectedOutputPair", selectedOutputPair);
-    document->setAttribute ("outputGain", (double) outputGain);
+    SetupRecordXml::writeRouting (setup, *document, words);
     document->setAttribute ("leftPanelVisible", leftPanelVisible ? "1" : "0");
     document->setAttribute ("rightPanelVisible", rightPanelVisible ? "1" : "0");
     document->setAttribute ("bottomPanelVisible", bottomPanelVisible ? "1" : "0");
     document->setAttribute ("leftPanelSize", leftPanelSize);
     document->setAttribute ("rightPanelSize", rightPanelSize);
     document->setAttribute ("bottomPanelSize", bottomPanelSize);
-    document->setAttribute ("oscEnabled", oscEnabled ? "1" : "0");
-    document->setAttribute ("oscListenPort", oscListenPort);
-    document->setAttribute ("oscFeedbackIP", oscFeedbackIP);
-    document->setAttribute ("oscFeedbackPort", oscFeedbackPort);
-
-    if (! customChannelNames.empty())
-    {
-        auto* names = document->createNewChildElement ("CustomChannelNames");
-
-        for (const auto& [index, name] : customChannelNames)
-        {
-            auto* channel = names->createNewChildElement ("Channel");
-            channel->setAttribute ("index", index);
-            channel->setAttribute ("name", name);
-        }
-    }
+    SetupRecordXml::writeOSC (setup.osc, *document);
+    SetupRecordXml::writeNames (setup, *document, words);
 
     if (! recentFiles.isEmpty())
     {

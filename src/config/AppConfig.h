@@ -1,8 +1,9 @@
 #pragma once
 
+#include "config/SetupRecord.h"
+
 #include <juce_core/juce_core.h>
 
-#include <map>
 #include <memory>
 
 /** The session state: what the window comes back with at the next start, kept in
@@ -10,21 +11,13 @@
 */
 struct AppConfig
 {
-    juce::String selectedInputDevice;
-    juce::String selectedOutputDevice;
-    int selectedOutputPair = 0;
-    float outputGain = 1.0f;
-    std::map<int, juce::String> customChannelNames;
+    SetupRecord setup;
     bool leftPanelVisible = true;
     bool rightPanelVisible = false;
     bool bottomPanelVisible = false;
     int leftPanelSize = 250;
     int rightPanelSize = 250;
     int bottomPanelSize = 150;
-    bool oscEnabled = false;
-    int oscListenPort = 9000;
-    juce::String oscFeedbackIP = "127.0.0.1";
-    int oscFeedbackPort = 9001;
     juce::StringArray recentFiles;
     bool dirty = false;
 

@@ -1,33 +1,20 @@
 #include "config/ConfigFile.h"
 
 #include "config/SafeXml.h"
+#include "config/SetupRecordXml.h"
 
-#include <cmath>
+namespace
+{
+const SetupRecordXml::Vocabulary words { "targetInputDevice", "targetOutputDevice", "TrackNames", "Track" };
+} // namespace
 
 bool ConfigFile::saveToFile (const juce::File& file) const
 {
     juce::XmlElement root ("AudioCorvaneConfiguration");
     root.setAttribute ("version", "1");
-    root.setAttribute ("targetInputDevice", targetInputDevice);
-    root.setAttribute ("targetOutputDevice", targetOutputDevice);
-    root.setAttribute ("selectedOutputPair", selectedOutputPair);
-    root.setAttribute ("outputGain", (double) outputGain);
-    root.setAttribute ("oscEnabled", oscEnabled ? "1" : "0");
-    root.setAttribute ("oscListenPort", oscListenPort);
-    root.setAttribute ("oscFeedbackIP", oscFeedbackIP);
-    root.setAttribute ("oscFeedbackPort", oscFeedbackPort);
-
-    if (! trackNames.empty())
-    {
-        auto* names = root.createNewChildElement ("TrackNames");
-
-        for (const auto& [index, name] : trackNames)
-        {
-            auto* track = names->createNewChildElement ("Track");
-            track->setAttribute ("index", index);
-            track->setAttribute ("name", name);
-        }
-    }
+    SetupRecordXml::writeRouting (setup, root, words);
+    SetupRecordXml::writeOSC (setup.osc, root);
+    SetupRecordXml::writeNames (setup, root, words);
 
     return root.writeTo (file);
 }
@@ -44,59 +31,26 @@ bool ConfigFile::loadFromFile (const juce::File& file)
 
     *this = ConfigFile {};
 
-    const auto text = [&root] (const char* name, const juce::String& fallback)
-    { return root->hasAttribute (name) ? root->getStringAttribute (name) : fallback; };
-    const auto number = [&root] (const char* name, int fallback)
-    { return root->hasAttribute (name) ? root->getStringAttribute (name).getIntValue() : fallback; };
-
-    targetInputDevice = text ("targetInputDevice", {});
-    targetOutputDevice = text ("targetOutputDevice", {});
-    selectedOutputPair = number ("selectedOutputPair", 0);
-    outputGain = root->hasAttribute ("outputGain") ? (float) root->getDoubleAttribute ("outputGain") : 1.0f;
-    oscEnabled = root->hasAttribute ("oscEnabled") && root->getBoolAttribute ("oscEnabled");
-    oscListenPort = number ("oscListenPort", 9000);
-    oscFeedbackIP = text ("oscFeedbackIP", "127.0.0.1");
-    oscFeedbackPort = number ("oscFeedbackPort", 9001);
-
-    for (auto* child : root->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("TrackNames"))
-            continue;
-
-        for (auto* track : child->getChildIterator())
-        {
-            if (! track->getTagName().equalsIgnoreCase ("Track"))
-                continue;
-
-            const auto index = track->hasAttribute ("index") ? track->getStringAttribute ("index").getIntValue() : -1;
-            const auto name = track->getStringAttribute ("name");
-
-            if (index >= 0 && name.isNotEmpty())
-                trackNames[index] = name;
-        }
-
-        break;
-    }
-
+    SetupRecordXml::read (*root, setup, words);
     return true;
 }
 
 bool ConfigFile::validate (juce::String& message) const
 {
     // Written so that a gain that reads as not-a-number fails too.
-    if (! (outputGain >= 0.0f && outputGain <= 10.0f))
+    if (! (setup.outputGain >= 0.0f && setup.outputGain <= 10.0f))
     {
-        message = "Invalid output gain: " + juce::String (outputGain) + " (must be 0.0-10.0)";
+        message = "Invalid output gain: " + juce::String (setup.outputGain) + " (must be 0.0-10.0)";
         return false;
     }
 
-    if (selectedOutputPair < 0)
+    if (setup.outputPair < 0)
     {
-        message = "Invalid output pair: " + juce::String (selectedOutputPair) + " (must be >= 0)";
+        message = "Invalid output pair: " + juce::String (setup.outputPair) + " (must be >= 0)";
         return false;
     }
 
-    for (const auto& [index, name] : trackNames)
+    for (const auto& [index, name] : setup.trackNames)
     {
         if (index < 0 || index > maxChannelIndex)
         {

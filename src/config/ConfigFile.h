@@ -1,23 +1,15 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "config/SetupRecord.h"
 
-#include <map>
+#include <juce_core/juce_core.h>
 
 /** One monitoring set-up as kept in a ".corvane" file: devices, pair, gain, OSC
     settings and track names.
 */
 struct ConfigFile
 {
-    juce::String targetInputDevice;
-    juce::String targetOutputDevice;
-    int selectedOutputPair = 0;
-    float outputGain = 1.0f;
-    std::map<int, juce::String> trackNames;
-    bool oscEnabled = false;
-    int oscListenPort = 9000;
-    juce::String oscFeedbackIP = "127.0.0.1";
-    int oscFeedbackPort = 9001;
+    SetupRecord setup;
 
     /** The highest channel index and the longest name the application itself stores. */
     static constexpr int maxChannelIndex = 127;

@@ -77,11 +77,11 @@ juce::String ConfigurationManager::describeMissingDevices (const ConfigFile& con
 
     juce::StringArray lines;
 
-    if (config.targetInputDevice.isNotEmpty() && ! isDeviceAvailable (config.targetInputDevice, true))
-        lines.add ("Input: " + config.targetInputDevice);
+    if (config.setup.inputDevice.isNotEmpty() && ! isDeviceAvailable (config.setup.inputDevice, true))
+        lines.add ("Input: " + config.setup.inputDevice);
 
-    if (config.targetOutputDevice.isNotEmpty() && ! isDeviceAvailable (config.targetOutputDevice, false))
-        lines.add ("Output: " + config.targetOutputDevice);
+    if (config.setup.outputDevice.isNotEmpty() && ! isDeviceAvailable (config.setup.outputDevice, false))
+        lines.add ("Output: " + config.setup.outputDevice);
 
     if (lines.isEmpty())
         return {};

@@ -39,7 +39,6 @@ public:
     juce::String describeMissingDevices (const ConfigFile& config) const;
 
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
-    const ConfigFile& getCurrentConfig() const noexcept { return currentConfig; }
 
 private:
     juce::File getStartFolder() const;

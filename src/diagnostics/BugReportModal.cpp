@@ -1,7 +1,7 @@
 #include "diagnostics/BugReportModal.h"
 
-#include "diagnostics/CrashHandler.h"
-#include "diagnostics/LogsFolder.h"
+#include "diagnostics/BugReportWriter.h"
+#include "platform/LogsFolder.h"
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
 
@@ -9,21 +9,6 @@ namespace
 {
 const char* const normalMessage = "A bug report has been created with diagnostic info.\nPlease attach this file when submitting your report.";
 const char* const crashMessage = "Audio Corvane crashed during your last session.\nA bug report has been created. Please attach it when reporting.";
-
-juce::String applicationVersionLine()
-{
-    if (auto* app = juce::JUCEApplicationBase::getInstance())
-        return "Version: " + app->getApplicationVersion() + "\n";
-
-    return {};
-}
-
-juce::Array<juce::File> newestFirst (juce::Array<juce::File> files)
-{
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getLastModificationTime() > b.getLastModificationTime(); });
-    return files;
-}
 } // namespace
 
 BugReportModal::BugReportModal()
@@ -124,99 +109,12 @@ void BugReportModal::setPostCrashMode (bool postCrash, const juce::String& crash
 
 void BugReportModal::createBugReportSnapshot()
 {
-    const auto folder = getLogsDirectory();
-
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    const auto now = juce::Time::getCurrentTime();
-    const auto file = folder.getChildFile ("bugreport_" + now.formatted ("%Y-%m-%d_%H%M%S") + ".log");
-
-    juce::String text;
-    text << "=== AUDIO CORVANE BUG REPORT ===\n\n";
-    text << "Report created: " << now.formatted ("%Y-%m-%d %H:%M:%S") << "\n\n";
-    text << applicationVersionLine();
-    text << "OS: " << juce::SystemStats::getOperatingSystemName() << "\n";
-    text << "CPU: " << juce::SystemStats::getCpuModel() << "\n";
-    text << "Memory: " << juce::SystemStats::getMemorySizeInMegabytes() << " MB\n";
-    text << "\n";
-
-    if (getAppState)
-        text << "=== Current App State ===\n"
-             << getAppState() << "\n";
-
-    text << "=== Recent Debug Log ===\n";
-    const auto debugLogs = newestFirst (folder.findChildFiles (juce::File::findFiles, false, "debug*.log"));
-
-    if (debugLogs.isEmpty())
-    {
-        text << "(no debug log found)\n";
-    }
-    else
-    {
-        // Every line feed ends a piece, so a final line feed leaves an empty last piece.
-        juce::StringArray pieces;
-        auto rest = debugLogs.getFirst().loadFileAsString();
-
-        for (auto end = rest.indexOfChar ('\n'); end >= 0; end = rest.indexOfChar ('\n'))
-        {
-            pieces.add (rest.substring (0, end));
-            rest = rest.substring (end + 1);
-        }
-
-        pieces.add (rest);
-
-        for (int i = juce::jmax (0, pieces.size() - 50); i < pieces.size(); ++i)
-            text << pieces[i] << "\n";
-    }
-
-    text << "\n";
-
-    const auto crashLogs = CrashHandler::getPreviousCrashLogs();
-
-    if (! crashLogs.isEmpty())
-    {
-        text << "=== Recent Crash Logs ===\n";
-
-        for (int i = 0; i < juce::jmin (2, crashLogs.size()); ++i)
-            text << "--- " << crashLogs[i].getFileName() << " ---\n"
-                 << crashLogs[i].loadFileAsString() << "\n";
-    }
-
-    text << "=== END BUG REPORT ===\n";
-
-    bugReportFile = file.replaceWithText (text, false, false, "\r\n") ? file : juce::File();
+    bugReportFile = BugReportWriter::writeReport (getAppState ? std::optional<juce::String> (getAppState()) : std::nullopt);
 }
 
 juce::String BugReportModal::getDiagnosticInfo() const
 {
-    juce::String info;
-    info << "Audio Corvane Diagnostic Info\n"
-         << "==============================\n\n";
-    info << applicationVersionLine();
-    info << "OS: " << juce::SystemStats::getOperatingSystemName() << "\n";
-    info << "CPU: " << juce::SystemStats::getCpuModel() << "\n";
-    info << "\n"
-         << "Log Files Location:\n"
-         << getLogsDirectory().getFullPathName() << "\n\n";
-
-    const auto folder = getLogsDirectory();
-
-    if (folder.isDirectory())
-    {
-        info << "Recent Log Files:\n";
-        const auto debugLogs = newestFirst (folder.findChildFiles (juce::File::findFiles, false, "debug*.log"));
-
-        for (int i = 0; i < juce::jmin (3, debugLogs.size()); ++i)
-            info << "  - " << debugLogs[i].getFileName() << "\n";
-
-        const auto crashLogs = CrashHandler::getPreviousCrashLogs();
-
-        for (int i = 0; i < juce::jmin (3, crashLogs.size()); ++i)
-            info << "  - " << crashLogs[i].getFileName() << " (CRASH)\n";
-    }
-
-    return info;
+    return BugReportWriter::composeDiagnosticInfo();
 }
 
 void BugReportModal::copyDiagnosticInfo()

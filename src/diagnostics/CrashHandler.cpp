@@ -1,7 +1,7 @@
 #include "diagnostics/CrashHandler.h"
 
-#include "app/BundleInfo.h"
-#include "diagnostics/LogsFolder.h"
+#include "platform/BundleInfo.h"
+#include "platform/LogsFolder.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "osc/OSCController.h"
 
 #include "diagnostics/ErrorHandler.h"
+#include "platform/GainScale.h"
 
 #include <arpa/inet.h>
 #include <cmath>
@@ -15,8 +16,8 @@ bool hasOneArgument (const juce::OSCMessage& message, juce::OSCType type)
 }
 } // namespace
 
-OSCController::OSCController (AudioRouter& routerToUse, ChannelStripManager& stripsToUse, AudioDeviceCoordinator& devicesToUse)
-    : router (routerToUse), strips (stripsToUse), devices (devicesToUse)
+OSCController::OSCController (AudioRouter& routerToUse)
+    : router (routerToUse)
 {
     receiver.addListener (this);
     startTimer (1000);
@@ -103,23 +104,34 @@ void OSCController::handleChannelSelect (const juce::OSCMessage& message)
     router.setSelectedInputChannel (k - 1);
     sendFeedback ("/status/selected-channel", k);
     post ([this, k]
-          { strips.selectChannel (k - 1); });
+          {
+              if (onSelectChannel)
+                  onSelectChannel (k - 1); });
 }
 
 void OSCController::handleChannelSelectPrevious()
 {
     post ([this]
           {
-              strips.selectPreviousChannel();
-              sendFeedback ("/status/selected-channel", strips.getSelectedIndex() + 1); });
+              if (onStepChannel)
+                  onStepChannel (-1);
+
+              sendSelectedChannel(); });
 }
 
 void OSCController::handleChannelSelectNext()
 {
     post ([this]
           {
-              strips.selectNextChannel();
-              sendFeedback ("/status/selected-channel", strips.getSelectedIndex() + 1); });
+              if (onStepChannel)
+                  onStepChannel (1);
+
+              sendSelectedChannel(); });
+}
+
+void OSCController::sendSelectedChannel()
+{
+    sendFeedback ("/status/selected-channel", (getSelectedChannel ? getSelectedChannel() : -1) + 1);
 }
 
 int OSCController::parseChannelNumber (const juce::String& address)
@@ -147,10 +159,8 @@ void OSCController::handleChannelName (int channelNumber, const juce::OSCMessage
 
     post ([this, index = channelNumber - 1, name]
           {
-              strips.handleChannelNameChanged (index, name);
-
-              if (onChannelRenamed)
-                  onChannelRenamed (index, name); });
+              if (onRenameChannel)
+                  onRenameChannel (index, name); });
 }
 
 void OSCController::handleOutputPair (const juce::OSCMessage& message)
@@ -168,8 +178,8 @@ void OSCController::handleOutputPair (const juce::OSCMessage& message)
 
     post ([this, pair]
           {
-              if (onOutputPairChosen)
-                  onOutputPairChosen (pair);
+              if (onChooseOutputPair)
+                  onChooseOutputPair (pair);
 
               // Whatever the window did, the chosen pair stays the routed one.
               router.setSelectedOutputPair (pair); });
@@ -185,7 +195,7 @@ void OSCController::handleGainDb (const juce::OSCMessage& message)
     if (! (dB >= -100.0f && dB <= 20.0f))
         return sendError ("Gain out of range (-100 to +20 dB)");
 
-    const auto gain = dB <= -100.0f ? 0.0f : (float) juce::jmin (10.0, std::pow (10.0, (double) dB / 20.0));
+    const auto gain = GainScale::wireDbToGain (dB);
     router.setGain (gain);
 
     if (onGainSet)
@@ -209,7 +219,7 @@ void OSCController::handleGainLinear (const juce::OSCMessage& message)
     if (onGainSet)
         onGainSet (gain);
 
-    sendFeedback ("/status/gain", gainToDecibels (gain));
+    sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
 }
 
 void OSCController::handleDeviceSelect (bool isInput, const juce::OSCMessage& message)
@@ -221,40 +231,27 @@ void OSCController::handleDeviceSelect (bool isInput, const juce::OSCMessage& me
 
     const auto name = message[0].getString();
 
-    if (! devices.checkDeviceAvailable (name, isInput))
+    if (! (isDeviceAvailable && isDeviceAvailable (name, isInput)))
         return sendError ("Device not found: " + name);
 
     sendFeedback ("/device/" + kind + "/selected", name);
 
     post ([this, isInput, name]
           {
-              auto* selector = isInput ? devices.getInputSelector() : devices.getOutputSelector();
-
-              for (int i = 0; i < selector->getNumItems(); ++i)
-              {
-                  if (selector->getItemText (i) == name)
-                  {
-                      selector->setSelectedItemIndex (i, juce::sendNotificationAsync);
-                      return;
-                  }
-              } });
-}
-
-float OSCController::gainToDecibels (float gain) noexcept
-{
-    return gain > 0.0f ? 20.0f * std::log10 (gain) : -100.0f;
+              if (onChooseDevice)
+                  onChooseDevice (isInput, name); });
 }
 
 void OSCController::handleStatusQuery (const juce::String& address)
 {
     if (address == "/status/selected-channel")
-        sendFeedback (address, strips.getSelectedIndex() < 0 ? 0 : strips.getSelectedIndex() + 1);
+        sendSelectedChannel();
     else if (address == "/status/selected-output-pair")
         sendFeedback (address, router.getSelectedOutputPair());
     else if (address == "/status/gain")
-        sendFeedback (address, gainToDecibels (router.getGain()));
+        sendFeedback (address, GainScale::gainToWireDb (router.getGain()));
     else if (address == "/status/channel-count")
-        sendFeedback (address, strips.getNumStrips());
+        sendFeedback (address, getChannelCount ? getChannelCount() : 0);
     else
         sendError ("Unknown status query: " + address);
 }
@@ -351,7 +348,6 @@ bool OSCController::bindReceiver (int port)
 
 void OSCController::applySettings (const OSCSettings& newSettings)
 {
-    settings = newSettings;
     setFeedbackTarget (newSettings.feedbackIP, newSettings.feedbackPort);
 
     if (! newSettings.enabled)

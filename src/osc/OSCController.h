@@ -1,10 +1,8 @@
 #pragma once
 
-#include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
-#include "channels/ChannelStripManager.h"
+#include "config/OSCSettings.h"
 #include "osc/OSCDatagramGuard.h"
-#include "osc/OSCSettings.h"
 
 #include <juce_osc/juce_osc.h>
 
@@ -14,24 +12,39 @@
 
 /** The OSC remote control: the address space, its handlers, the feedback to one
     target, the rate limit, and the listening socket with its port fallback.
-    Everything runs on the message thread; the receive thread only parses.
+    It sets the routing state itself and reaches the rest of the system only
+    through its hooks; it needs no component. Everything runs on the message
+    thread; the receive thread only parses.
 */
 class OSCController final : private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
     , private juce::Timer
 {
 public:
-    OSCController (AudioRouter& routerToUse, ChannelStripManager& stripsToUse, AudioDeviceCoordinator& devicesToUse);
+    explicit OSCController (AudioRouter& routerToUse);
     ~OSCController() override;
 
     /** The listening state or its status text changed. */
     std::function<void (bool listening, const juce::String& statusText)> onStatusChanged;
 
-    /** After an OSC rename reached the strips: the Tracks row follows. */
-    std::function<void (int index, const juce::String& name)> onChannelRenamed;
-    /** An output pair chosen over OSC: the window follows; the pair stays routed. */
-    std::function<void (int pair)> onOutputPairChosen;
-    /** A gain set over OSC, linear: the fader follows without reporting back. */
+    //==============================================================================
+    // What a request asks of the system. The selection, step, rename, pair and device
+    // hooks run as posted calls, after the request's reply.
+
+    /** The click rule on a channel index (-1: none). */
+    std::function<void (int index)> onSelectChannel;
+    /** One channel forward (+1) or back (-1). */
+    std::function<void (int delta)> onStepChannel;
+    std::function<void (int index, const juce::String& name)> onRenameChannel;
+    /** An output pair chosen: the window follows; the pair stays routed. */
+    std::function<void (int pair)> onChooseOutputPair;
+    std::function<void (bool isInput, const juce::String& name)> onChooseDevice;
+    /** A gain set, linear and already routed: the fader follows without reporting back. */
     std::function<void (float gain)> onGainSet;
+
+    std::function<bool (const juce::String& name, bool isInput)> isDeviceAvailable;
+    std::function<int()> getChannelCount;
+    /** The selected channel index, -1 for none. */
+    std::function<int()> getSelectedChannel;
 
     void oscMessageReceived (const juce::OSCMessage& message) override;
     void oscBundleReceived (const juce::OSCBundle& bundle) override;
@@ -47,7 +60,6 @@ public:
     bool isListening() const noexcept { return listening.load(); }
     int getListeningPort() const noexcept { return listeningPort.load(); }
     bool isFeedbackConnected() const noexcept { return feedbackConnected.load(); }
-    const OSCSettings& getSettings() const noexcept { return settings; }
 
     /** The rate limit's reset; normally run by the controller's own 1 s timer. */
     void timerCallback() override;
@@ -70,12 +82,11 @@ private:
     void handleStatusQuery (const juce::String& address);
 
     void sendError (const juce::String& text) { sendFeedback ("/error", text); }
+    void sendSelectedChannel();
     void send (const juce::OSCMessage& message);
     void post (std::function<void()> call);
     bool bindReceiver (int port);
     void reportStatus (bool isNowListening, const juce::String& text);
-
-    static float gainToDecibels (float gain) noexcept;
 
     juce::OSCReceiver receiver;
     /** The framework's receiver listens on loopback; the guard owns the public port. */
@@ -89,9 +100,6 @@ private:
     std::atomic<bool> feedbackConnected { false };
     std::atomic<int> messageCount { 0 };
     AudioRouter& router;
-    ChannelStripManager& strips;
-    AudioDeviceCoordinator& devices;
-    OSCSettings settings;
 
     /** Posted calls run only while the controller still exists. */
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

@@ -1,6 +1,6 @@
 #include "ui/AboutModal.h"
 
-#include "app/BundleInfo.h"
+#include "platform/BundleInfo.h"
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
 

@@ -18,7 +18,6 @@ public:
     std::function<void()> onBackgroundClick;
 
     void setClosesOnClick (bool shouldClose) noexcept { closesOnClick = shouldClose; }
-    bool getClosesOnClick() const noexcept { return closesOnClick; }
     juce::Rectangle<int> getContentBounds() const noexcept { return contentBounds; }
 
     void paint (juce::Graphics&) override;

@@ -3,16 +3,9 @@
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
 
-#include <cmath>
-
 OutputControlsTabContent::OutputControlsTabContent()
 {
     addAndMakeVisible (meter);
-}
-
-float OutputControlsTabContent::decibelsToGain (float dB) noexcept
-{
-    return dB <= -60.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
 }
 
 void OutputControlsTabContent::resized()

@@ -11,9 +11,6 @@ public:
 
     IntegratedOutputMeter& getMeter() noexcept { return meter; }
 
-    /** The linear gain a meter setting in dB stands for: -60 dB or less is silence. */
-    static float decibelsToGain (float dB) noexcept;
-
     void tabActivated() override { meter.setVisible (true); }
 
     void paint (juce::Graphics&) override;

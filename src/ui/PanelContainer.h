@@ -31,7 +31,6 @@ public:
     /** The base of the next resize drag; does not report a size change. */
     void setPanelSize (int newSize) noexcept { panelSize = newSize; }
     int getPanelSize() const noexcept { return panelSize; }
-    PanelLocation getLocation() const noexcept { return location; }
 
     TabBar& getTabBar() noexcept { return tabBar; }
     ResizeHandle& getResizeHandle() noexcept { return resizeHandle; }

@@ -1,70 +1,52 @@
-#include "app/MainComponent.h"
 #include "support/ComponentProbe.h"
+#include "support/MainWindowProbe.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-TEST (InputChannelLabel, ShowsTheDevicesChannelNameOrItsNumber)
-{
-    EXPECT_EQ (MainComponent::makeInputChannelLabel (-1, { "A", "B" }), "No Input Selected");
-    EXPECT_EQ (MainComponent::makeInputChannelLabel (3, { "1", "2", "3", "Mic L" }), "Input 4: Mic L");
-    EXPECT_EQ (MainComponent::makeInputChannelLabel (3, { "1", "2" }), "Input 4: Channel 4");
-    EXPECT_EQ (MainComponent::makeInputChannelLabel (0, { "" }), "Input 1: Channel 1");
-}
-
 /** The whole window's content, built as at start-up; this machine's test run has no
     audio device, so the device lists hold only "(No Device)". */
-struct Window
-{
-    Window() { ensureNoJackServerIsPicked(); }
-
-    static void ensureNoJackServerIsPicked() { setenv ("JACK_DEFAULT_SERVER", "corvane-unit-tests-no-server", 1); }
-
-    std::unique_ptr<MainComponent> main { (ensureNoJackServerIsPicked(), std::make_unique<MainComponent>()) };
-};
+using Window = MainWindowProbe;
 
 TEST (MainWindow, StartsWithNothingSelectedAndTheDefaultPanels)
 {
     Window w;
-    auto& main = *w.main;
 
-    EXPECT_EQ (main.getWidth(), 800);
-    EXPECT_EQ (main.getHeight(), 600);
-    EXPECT_EQ (main.getAudioRouter().getSelectedInputChannel(), -1);
-    EXPECT_EQ (main.getHeader().getTrackNavigation().getChannelLabel().getText(), "No Input Selected");
-    EXPECT_TRUE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Left));
-    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Right));
-    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Bottom));
-    EXPECT_NE (main.getTracksTab(), nullptr);
-    EXPECT_NE (main.getOutputMeter(), nullptr);
-    EXPECT_EQ (main.getFooter().getInputLabel().getText(), "Input: (No Device)");
+    EXPECT_EQ (w->getWidth(), 800);
+    EXPECT_EQ (w->getHeight(), 600);
+    EXPECT_EQ (w.router().getSelectedInputChannel(), -1);
+    EXPECT_EQ (w.header().getTrackNavigation().getChannelLabel().getText(), "No Input Selected");
+    EXPECT_TRUE (w.panels().isPanelVisible (PanelLocation::Left));
+    EXPECT_FALSE (w.panels().isPanelVisible (PanelLocation::Right));
+    EXPECT_FALSE (w.panels().isPanelVisible (PanelLocation::Bottom));
+    EXPECT_NE (w.tracks(), nullptr);
+    EXPECT_NE (w.outputMeter(), nullptr);
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: (No Device)");
 }
 
 TEST (MainWindow, TheLayoutLeavesTheCentreToTheStrips)
 {
     Window w;
-    auto& main = *w.main;
-    EXPECT_EQ (main.getHeader().getBounds(), juce::Rectangle<int> (0, 0, 800, 48));
-    EXPECT_EQ (main.getFooter().getBounds(), juce::Rectangle<int> (0, 568, 800, 32));
-    EXPECT_EQ (main.getChannelViewport().getBounds(), juce::Rectangle<int> (260, 58, 530, 500));
+    EXPECT_EQ (w.header().getBounds(), juce::Rectangle<int> (0, 0, 800, 48));
+    EXPECT_EQ (w.footer().getBounds(), juce::Rectangle<int> (0, 568, 800, 32));
+    EXPECT_EQ (w.stripViewport().getBounds(), juce::Rectangle<int> (260, 58, 530, 500));
 
-    main.getHeader().getLeftPanelButton().triggerClick();
-    main.getHeader().onLeftPanelToggle();
-    EXPECT_FALSE (main.getTabFrameworkManager().isPanelVisible (PanelLocation::Left));
-    EXPECT_FALSE (main.getHeader().getLeftPanelButton().getToggleState());
-    EXPECT_EQ (main.getChannelViewport().getBounds(), juce::Rectangle<int> (10, 58, 780, 500));
+    w.header().getLeftPanelButton().triggerClick();
+    w.header().onLeftPanelToggle();
+    EXPECT_FALSE (w.panels().isPanelVisible (PanelLocation::Left));
+    EXPECT_FALSE (w.header().getLeftPanelButton().getToggleState());
+    EXPECT_EQ (w.stripViewport().getBounds(), juce::Rectangle<int> (10, 58, 780, 500));
 }
 
 TEST (MainWindow, TheLogoOpensAboutOverTheWindowAndAClickClosesIt)
 {
     Window w;
-    auto& main = *w.main;
 
-    main.getHeader().onLogoClicked();
-    auto& about = main.getAboutModal();
+    w.header().onLogoClicked();
+    auto& about = w.about();
     ASSERT_TRUE (about.isVisible());
-    EXPECT_EQ (about.getParentComponent(), &main); // no window around it here: the content is the top level
+    EXPECT_EQ (about.getParentComponent(), &*w); // no window around it here: the content is the top level
     EXPECT_EQ (about.getContentBounds(), juce::Rectangle<int> (200, 140, 400, 320));
 
     about.mouseDown (ComponentProbe::mouseAt (about, 300, 200));
@@ -75,13 +57,13 @@ TEST (MainWindow, TheLogoOpensAboutOverTheWindowAndAClickClosesIt)
 TEST (MainWindow, AGainFromTheFaderReachesTheRouter)
 {
     Window w;
-    auto& meter = *w.main->getOutputMeter();
+    auto& meter = *w.outputMeter();
     meter.setBounds (0, 0, 136, 216);
 
     meter.mouseDown (ComponentProbe::mouseAt (meter, 10, 8));
-    EXPECT_NEAR (w.main->getAudioRouter().getGain(), 3.981f, 1.0e-3f);
+    EXPECT_NEAR (w.router().getGain(), 3.981f, 1.0e-3f);
     meter.mouseDrag (ComponentProbe::mouseAt (meter, 10, 900));
-    EXPECT_EQ (w.main->getAudioRouter().getGain(), 0.0f);
+    EXPECT_EQ (w.router().getGain(), 0.0f);
 }
 } // namespace
 
@@ -90,22 +72,21 @@ namespace
 TEST (MainWindow, HooksDoNothingOnceTheTracksTabIsGone)
 {
     Window w;
-    auto& main = *w.main;
-    ASSERT_NE (main.getTracksTab(), nullptr);
+    ASSERT_NE (w.tracks(), nullptr);
 
     // A new left panel replaces the old one, and with it the Tracks tab.
     static TabRegistry emptyRegistry;
-    main.getTabFrameworkManager().registerPanel (PanelLocation::Left,
-                                                 std::make_unique<PanelContainer> (PanelLocation::Left, emptyRegistry, false));
-    EXPECT_EQ (main.getTracksTab(), nullptr);
+    w.panels().registerPanel (PanelLocation::Left,
+                              std::make_unique<PanelContainer> (PanelLocation::Left, emptyRegistry, false));
+    EXPECT_EQ (w.tracks(), nullptr);
 
-    main.getChannelStripManager().selectChannel (2);
-    main.getChannelStripManager().clearAllTrackNames();
-    EXPECT_EQ (main.getAudioRouter().getSelectedInputChannel(), 2);
+    w.channels().click (2);
+    w.channels().clearAllNames();
+    EXPECT_EQ (w.router().getSelectedInputChannel(), 2);
 }
 } // namespace
 
-#include "diagnostics/LogsFolder.h"
+#include "platform/LogsFolder.h"
 
 namespace
 {
@@ -141,8 +122,8 @@ struct WindowWithGain
 TEST (SessionGain, AGainAboveTenIsClampedAndShownAtTheTopOfTheFader)
 {
     WindowWithGain w ("12.5");
-    EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 10.0f);
-    EXPECT_EQ (w.window->main->getOutputMeter()->getGainDb(), 12.0f);
+    EXPECT_EQ (w.window->router().getGain(), 10.0f);
+    EXPECT_EQ (w.window->outputMeter()->getGainDb(), 12.0f);
     EXPECT_TRUE (debugLogs().contains ("Output gain out of range: 12.5, clamped to: 10\r\n"));
 }
 
@@ -150,12 +131,12 @@ TEST (SessionGain, ZeroIsSilenceAndNotANumberKeepsUnity)
 {
     {
         WindowWithGain w ("0");
-        EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 0.0f);
-        EXPECT_EQ (w.window->main->getOutputMeter()->getGainDb(), -60.0f);
+        EXPECT_EQ (w.window->router().getGain(), 0.0f);
+        EXPECT_EQ (w.window->outputMeter()->getGainDb(), -60.0f);
     }
     {
         WindowWithGain w ("nan");
-        EXPECT_EQ (w.window->main->getAudioRouter().getGain(), 1.0f);
+        EXPECT_EQ (w.window->router().getGain(), 1.0f);
         EXPECT_TRUE (debugLogs().contains ("Output gain is not a number - using 1.0"));
     }
 }
@@ -165,15 +146,15 @@ TEST (SessionSave, NothingIsWrittenWhileTheSessionIsUnchanged)
     Window w;
     const auto file = AppConfig::getDefaultConfigFile();
     file.deleteFile();
-    w.main->getAppConfig().dirty = false;
+    w.config().dirty = false;
 
-    w.main->saveConfig();
+    w.session().save();
     EXPECT_FALSE (file.exists());
 
-    w.main->getAppConfig().dirty = true;
-    w.main->saveConfig();
+    w.config().dirty = true;
+    w.session().save();
     EXPECT_TRUE (file.existsAsFile());
-    EXPECT_FALSE (w.main->getAppConfig().dirty);
+    EXPECT_FALSE (w.config().dirty);
     file.deleteFile();
 }
 } // namespace
@@ -200,10 +181,10 @@ TEST (PreviousCrash, ALogOf23HoursIsOfferedAfterHalfASecondAndDeletedAtAShutDown
     const auto newest = crashLogAged ("crash_newest.log", 2);
     {
         Window w;
-        EXPECT_FALSE (w.main->getBugReportModal().isVisible());
+        EXPECT_FALSE (w.bugReport().isVisible());
         pumpMessages (700);
 
-        auto& report = w.main->getBugReportModal();
+        auto& report = w.bugReport();
         ASSERT_TRUE (report.isVisible());
         EXPECT_TRUE (report.isPostCrashMode());
         EXPECT_EQ (report.getTitleLabel().getText(), "Crash Detected");
@@ -222,7 +203,7 @@ TEST (PreviousCrash, ALogOf25HoursIsNotOffered)
     {
         Window w;
         pumpMessages (700);
-        EXPECT_FALSE (w.main->getBugReportModal().isVisible());
+        EXPECT_FALSE (w.bugReport().isVisible());
     }
 
     EXPECT_TRUE (old.exists());

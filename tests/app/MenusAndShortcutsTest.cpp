@@ -1,13 +1,12 @@
-#include "app/MainComponent.h"
+#include "support/MainWindowProbe.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Window
+/** The real window content, with the menu texts as "text|id|enabled". */
+struct Window : MainWindowProbe
 {
-    Window() { setenv ("JACK_DEFAULT_SERVER", "corvane-unit-tests-no-server", 1); }
-
     juce::StringArray itemTexts (int menuIndex)
     {
         juce::StringArray texts;
@@ -16,18 +15,16 @@ struct Window
             texts.add (items.getItem().text + "|" + juce::String (items.getItem().itemID) + "|" + juce::String ((int) items.getItem().isEnabled));
         return texts;
     }
-
-    std::unique_ptr<MainComponent> main = std::make_unique<MainComponent>();
 };
 
 TEST (Menus, TheThreeMenusAndTheirItems)
 {
     Window w;
-    EXPECT_EQ (w.main->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Help" }));
+    EXPECT_EQ (w->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Help" }));
     EXPECT_EQ (w.itemTexts (0), juce::StringArray ({ "New|1|1", "Open...|2|1", "Open Recent|0|0", "|0|1", "Save|4|1", "Save As...|5|1" }));
     EXPECT_EQ (w.itemTexts (1), juce::StringArray ({ "Clear All Names|6|1" }));
     EXPECT_EQ (w.itemTexts (2), juce::StringArray ({ "Check for Updates...|7|1", "|0|1", "Documentation|8|1", "About Audio Corvane|10|1" }));
-    EXPECT_TRUE (w.main->getMenuForIndex (3, {}).getNumItems() == 0);
+    EXPECT_TRUE (w->getMenuForIndex (3, {}).getNumItems() == 0);
 }
 
 TEST (Menus, RecentFilesFillTheSubmenu)
@@ -38,12 +35,12 @@ TEST (Menus, RecentFilesFillTheSubmenu)
     for (const auto* name : { "b.corvane", "a.corvane" })
     {
         folder.getChildFile (name).replaceWithText ("x");
-        w.main->getAppConfig().recentFiles.add (folder.getChildFile (name).getFullPathName());
+        w.config().recentFiles.add (folder.getChildFile (name).getFullPathName());
     }
-    w.main->getAppConfig().recentFiles.add (folder.getChildFile ("vanished.corvane").getFullPathName());
+    w.config().recentFiles.add (folder.getChildFile ("vanished.corvane").getFullPathName());
 
     juce::StringArray texts;
-    const auto menu = w.main->getMenuForIndex (0, {});
+    const auto menu = w->getMenuForIndex (0, {});
     for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
         if (items.getItem().itemID > 1000)
             texts.add (items.getItem().text + "|" + juce::String (items.getItem().itemID));
@@ -62,11 +59,11 @@ TEST (Menus, TenRecentFilesTakeIdsUpToTenTen)
     {
         const auto file = folder.getChildFile ("set" + juce::String (i) + ".corvane");
         file.replaceWithText ("x");
-        w.main->getAppConfig().recentFiles.add (file.getFullPathName());
+        w.config().recentFiles.add (file.getFullPathName());
     }
 
     juce::Array<int> ids;
-    const auto menu = w.main->getMenuForIndex (0, {});
+    const auto menu = w->getMenuForIndex (0, {});
     for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
         if (items.getItem().itemID > 1000)
             ids.add (items.getItem().itemID);
@@ -80,24 +77,24 @@ TEST (Menus, TenRecentFilesTakeIdsUpToTenTen)
 TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
 {
     Window w;
-    auto& panels = w.main->getTabFrameworkManager();
-    w.main->getAppConfig().dirty = false;
+    auto& panels = w.panels();
+    w.config().dirty = false;
     const auto command = juce::ModifierKeys::commandModifier;
 
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('j', command, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('j', command, 0)));
     EXPECT_TRUE (panels.isPanelVisible (PanelLocation::Bottom));
-    EXPECT_TRUE (w.main->getHeader().getBottomPanelButton().getToggleState());
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('J', command, 0)));
+    EXPECT_TRUE (w.header().getBottomPanelButton().getToggleState());
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('J', command, 0)));
     EXPECT_FALSE (panels.isPanelVisible (PanelLocation::Bottom));
 
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('b', command | juce::ModifierKeys::altModifier, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('b', command | juce::ModifierKeys::altModifier, 0)));
     EXPECT_TRUE (panels.isPanelVisible (PanelLocation::Right));
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('b', command, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('b', command, 0)));
     EXPECT_FALSE (panels.isPanelVisible (PanelLocation::Left));
 
-    EXPECT_FALSE (w.main->keyPressed (juce::KeyPress ('n', command | juce::ModifierKeys::shiftModifier, 0)));
-    EXPECT_FALSE (w.main->keyPressed (juce::KeyPress ('j', 0, 0)));
-    EXPECT_FALSE (w.main->getAppConfig().dirty);
+    EXPECT_FALSE (w->keyPressed (juce::KeyPress ('n', command | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (w->keyPressed (juce::KeyPress ('j', 0, 0)));
+    EXPECT_FALSE (w.config().dirty);
 }
 } // namespace
 
@@ -120,7 +117,7 @@ TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
     Window w;
     const auto command = juce::ModifierKeys::commandModifier;
 
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('n', command, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('n', command, 0)));
     pumpMessages (100);
     auto* question = windowNamed ("New Configuration");
     ASSERT_NE (question, nullptr);
@@ -128,14 +125,14 @@ TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
     pumpMessages (50);
 
     // Without a current file, Save asks for one.
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('s', command, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('s', command, 0)));
     pumpMessages (200);
     auto* chooser = windowNamed ("Save Configuration As");
     ASSERT_NE (chooser, nullptr);
     chooser->exitModalState (0);
     pumpMessages (50);
 
-    EXPECT_TRUE (w.main->keyPressed (juce::KeyPress ('o', command, 0)));
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('o', command, 0)));
     pumpMessages (200);
     auto* opener = windowNamed ("Open Configuration");
     ASSERT_NE (opener, nullptr);
@@ -149,11 +146,11 @@ namespace
 TEST (Menus, AVanishedRecentFileIsReportedAndDroppedEverywhereInTheList)
 {
     Window w;
-    auto& recent = w.main->getAppConfig().recentFiles;
+    auto& recent = w.config().recentFiles;
     recent = { "/gone/a.corvane", "/kept/b.corvane", "/gone/a.corvane" };
-    w.main->getAppConfig().dirty = false;
+    w.config().dirty = false;
 
-    w.main->forgetMissingRecentFile (juce::File ("/gone/a.corvane"));
+    w.forgetMissingRecentFile (juce::File ("/gone/a.corvane"));
     pumpMessages (100);
 
     EXPECT_EQ (recent, juce::StringArray ("/kept/b.corvane"));

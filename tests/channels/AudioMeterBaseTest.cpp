@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P (Levels,
 TEST (MeterTicks, ABlockThenSilenceDecaysByFivePercentPerTick)
 {
     MiniMeter meter;
-    meter.raiseLevel (0.5f);
+    meter.getLevelWord().raise (0.5f);
 
     meter.advance();
     EXPECT_EQ (meter.getDisplayLevel(), 0.5f);
@@ -57,9 +57,9 @@ TEST (MeterTicks, ABlockThenSilenceDecaysByFivePercentPerTick)
 TEST (MeterTicks, ALevelRaisedBetweenTicksIsShownOnTheNextTick)
 {
     MiniMeter meter;
-    meter.raiseLevel (0.2f);
-    meter.raiseLevel (0.3f);
-    meter.raiseLevel (0.1f);
+    meter.getLevelWord().raise (0.2f);
+    meter.getLevelWord().raise (0.3f);
+    meter.getLevelWord().raise (0.1f);
     meter.advance();
     EXPECT_EQ (meter.getDisplayLevel(), 0.3f);
     EXPECT_EQ (meter.getLevelWord().peek(), 0.0f);
@@ -68,7 +68,7 @@ TEST (MeterTicks, ALevelRaisedBetweenTicksIsShownOnTheNextTick)
 TEST (MeterTicks, TheOutputPeakIsHeldNinetyTicksFadesInThirtyStepsThenDrops)
 {
     IntegratedOutputMeter meter;
-    meter.raiseLevel (0.5f);
+    meter.getLevelWord().raise (0.5f);
     meter.advance();
 
     const auto peak = AudioMeterBase::levelToPosition (0.5f);
@@ -100,7 +100,7 @@ TEST (MeterTicks, TheOutputPeakIsHeldNinetyTicksFadesInThirtyStepsThenDrops)
 TEST (MeterTicks, MiniMetersHoldNoPeak)
 {
     MiniMeter meter;
-    meter.raiseLevel (0.5f);
+    meter.getLevelWord().raise (0.5f);
     meter.advance();
     EXPECT_EQ (meter.getPeakLevel(), 0.0f);
     EXPECT_EQ (meter.getPeakAlpha(), 0.0f);
@@ -112,7 +112,7 @@ TEST (MeterRepaints, SilenceAfterTheDecayReachedTheFloorAsksForNone)
     MiniMeter meter;
     EXPECT_FALSE (meter.advance());
 
-    meter.raiseLevel (0.5f);
+    meter.getLevelWord().raise (0.5f);
     EXPECT_TRUE (meter.advance());
 
     int ticksThatChanged = 0;
@@ -127,7 +127,7 @@ TEST (MeterRepaints, SilenceAfterTheDecayReachedTheFloorAsksForNone)
 TEST (MeterRepaints, AnUnchangedHeldPeakAsksForNoneUntilItFades)
 {
     IntegratedOutputMeter meter;
-    meter.raiseLevel (0.0011f); // just above -60 dB: the bar falls to the floor within a few ticks
+    meter.getLevelWord().raise (0.0011f); // just above -60 dB: the bar falls to the floor within a few ticks
     for (int tick = 0; tick < 4; ++tick)
         meter.advance();
     ASSERT_EQ (AudioMeterBase::levelToPosition (meter.getDisplayLevel()), 0.0f);

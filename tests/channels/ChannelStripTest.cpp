@@ -57,7 +57,7 @@ struct StripDrawing
 TEST (ChannelStripDrawing, LitSegmentsTakeTheirZoneColoursUpToTheLevel)
 {
     StripDrawing d;
-    d.strip.raiseLevel (0.1f); // -20 dB: segments up to 2/3 of the way
+    d.strip.getLevelWord().raise (0.1f); // -20 dB: segments up to 2/3 of the way
     d.strip.advance();
     const auto image = ComponentProbe::snapshot (d.strip, ColorScheme::BackgroundDark);
 
@@ -65,7 +65,7 @@ TEST (ChannelStripDrawing, LitSegmentsTakeTheirZoneColoursUpToTheLevel)
     EXPECT_LE (ComponentProbe::distance (image.getPixelAt (d.segmentCentre (14).x, 122), ColorScheme::MeterLow), 3);
     EXPECT_GT (ComponentProbe::distance (image.getPixelAt (d.segmentCentre (20).x, 122), ColorScheme::MeterHigh), 60);
 
-    d.strip.raiseLevel (1.0f);
+    d.strip.getLevelWord().raise (1.0f);
     d.strip.advance();
     const auto full = ComponentProbe::snapshot (d.strip, ColorScheme::BackgroundDark);
     EXPECT_LE (ComponentProbe::distance (full.getPixelAt (d.segmentCentre (17).x, 122), ColorScheme::MeterMid), 3);

@@ -127,7 +127,7 @@ struct DrawingFixture
 TEST (OutputMeterDrawing, LitSegmentsTakeTheirZoneColoursAndUnlitOnesAreDim)
 {
     DrawingFixture f;
-    f.meter.raiseLevel (0.1f); // -20 dB: the lower two thirds are lit
+    f.meter.getLevelWord().raise (0.1f); // -20 dB: the lower two thirds are lit
     f.meter.advance();
     const auto image = ComponentProbe::snapshot (f.meter, juce::Colours::black);
 
@@ -137,7 +137,7 @@ TEST (OutputMeterDrawing, LitSegmentsTakeTheirZoneColoursAndUnlitOnesAreDim)
     EXPECT_LE (ComponentProbe::distance (f.segmentCentre (image, 3), dim), 2); // threshold 9/12
     EXPECT_LE (ComponentProbe::distance (f.segmentCentre (image, 0), dim), 2);
 
-    f.meter.raiseLevel (1.0f);
+    f.meter.getLevelWord().raise (1.0f);
     f.meter.advance();
     const auto full = ComponentProbe::snapshot (f.meter, juce::Colours::black);
     EXPECT_LE (ComponentProbe::distance (f.segmentCentre (full, 0), ColorScheme::MeterHigh), 2);
@@ -160,7 +160,7 @@ TEST (OutputMeterDrawing, TheGainMarkerSitsAtTheGainAndLightsUpOnHover)
 TEST (OutputMeterDrawing, TheHeldPeakChevronAndTheScaleLabelsAreDrawn)
 {
     DrawingFixture f;
-    f.meter.raiseLevel (0.5f);
+    f.meter.getLevelWord().raise (0.5f);
     f.meter.advance();
     const auto image = ComponentProbe::snapshot (f.meter, juce::Colours::black);
 
@@ -177,7 +177,7 @@ TEST (MiniMeterDrawing, TheBarGrowsFromTheLeftToTheLevel)
 {
     MiniMeter meter;
     meter.setBounds (0, 0, 120, 8);
-    meter.raiseLevel (0.0316228f); // -30 dB: half way
+    meter.getLevelWord().raise (0.0316228f); // -30 dB: half way
     meter.advance();
     const auto image = ComponentProbe::snapshot (meter, juce::Colours::white);
 

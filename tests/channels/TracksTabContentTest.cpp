@@ -34,8 +34,7 @@ struct Tracks
         pumpMessages (30);
     }
 
-    AppConfig config;
-    TracksTabContent tab { &config };
+    TracksTabContent tab;
     std::vector<juce::String> renames;
 };
 
@@ -62,8 +61,6 @@ TEST (TrackNames, ReturnStoresTheCleanedNameAndMovesToTheNextRow)
 
     EXPECT_EQ (t.tab.getItem (0)->getName(), "Kick in");
     EXPECT_EQ (t.tab.getItem (0)->getNameEditor().getText(), "Kick in");
-    EXPECT_EQ (t.config.customChannelNames.at (0), "Kick in");
-    EXPECT_TRUE (t.config.dirty);
     EXPECT_EQ (t.renames, std::vector<juce::String> ({ "0=Kick in" }));
 }
 
@@ -80,7 +77,6 @@ TEST (TrackNames, EscapeRestoresTheCommittedNameAndAnEmptyNameIsRefused)
 
     EXPECT_EQ (t.tab.getItem (2)->getNameEditor().getText(), "In 3");
     EXPECT_TRUE (t.renames.empty());
-    EXPECT_FALSE (t.config.dirty);
 }
 
 TEST (TrackNames, AnUnchangedNameCallsNoHookAndChangesNothing)
@@ -90,8 +86,6 @@ TEST (TrackNames, AnUnchangedNameCallsNoHookAndChangesNothing)
     t.tab.getItem (3)->handleTextEditorReturnKey();
 
     EXPECT_TRUE (t.renames.empty());
-    EXPECT_FALSE (t.config.dirty);
-    EXPECT_TRUE (t.config.customChannelNames.empty());
 }
 
 TEST (TrackNames, NamesAreLimitedToTwentyCharacters)

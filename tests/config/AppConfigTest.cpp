@@ -17,14 +17,14 @@ AppConfig read (const juce::String& xml)
 TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
 {
     AppConfig config;
-    config.selectedInputDevice = "system";
-    config.selectedOutputDevice = "Out <A&B>";
-    config.selectedOutputPair = 2;
-    config.outputGain = 1.0f;
-    config.customChannelNames = { { 3, "Kick" }, { 0, "Vox" } };
+    config.setup.inputDevice = "system";
+    config.setup.outputDevice = "Out <A&B>";
+    config.setup.outputPair = 2;
+    config.setup.outputGain = 1.0f;
+    config.setup.trackNames = { { 3, "Kick" }, { 0, "Vox" } };
     config.rightPanelVisible = true;
     config.bottomPanelSize = 210;
-    config.oscEnabled = true;
+    config.setup.osc.enabled = true;
     config.recentFiles = { "/tmp/a.corvane", "/tmp/b.corvane" };
 
     juce::TemporaryFile file (".xml");
@@ -41,9 +41,9 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
 
     AppConfig back;
     back.readFrom (file.getFile());
-    EXPECT_EQ (back.selectedOutputDevice, "Out <A&B>");
-    EXPECT_EQ (back.selectedOutputPair, 2);
-    EXPECT_EQ (back.customChannelNames, config.customChannelNames);
+    EXPECT_EQ (back.setup.outputDevice, "Out <A&B>");
+    EXPECT_EQ (back.setup.outputPair, 2);
+    EXPECT_EQ (back.setup.trackNames, config.setup.trackNames);
     EXPECT_TRUE (back.rightPanelVisible);
     EXPECT_EQ (back.bottomPanelSize, 210);
     EXPECT_EQ (back.recentFiles, config.recentFiles);
@@ -68,10 +68,10 @@ TEST (SessionFile, ValuesAreReadLeniently)
     EXPECT_TRUE (config.leftPanelVisible);
     EXPECT_FALSE (config.rightPanelVisible);
     EXPECT_TRUE (config.bottomPanelVisible);
-    EXPECT_EQ (config.selectedOutputPair, 42);
-    EXPECT_EQ (config.oscListenPort, 0);
+    EXPECT_EQ (config.setup.outputPair, 42);
+    EXPECT_EQ (config.setup.osc.listenPort, 0);
     EXPECT_EQ (config.rightPanelSize, -7);
-    EXPECT_EQ (config.oscFeedbackIP, "10.0.0.2");
+    EXPECT_EQ (config.setup.osc.feedbackIP, "10.0.0.2");
     EXPECT_FALSE (config.dirty);
 }
 
@@ -88,7 +88,7 @@ TEST (SessionFile, ChannelEntriesWithoutAUsableIndexOrNameAreSkipped)
                                    </customchannelnames>
                                  </AudioCorvaneConfig>)");
 
-    EXPECT_EQ (config.customChannelNames, (std::map<int, juce::String> { { 2, "Second" } }));
+    EXPECT_EQ (config.setup.trackNames, (std::map<int, juce::String> { { 2, "Second" } }));
 }
 
 TEST (SessionFile, AMissingOrBrokenFileLeavesTheDefaults)
@@ -96,15 +96,15 @@ TEST (SessionFile, AMissingOrBrokenFileLeavesTheDefaults)
     for (const auto* text : { "", "this is not xml", "<unclosed" })
     {
         const auto config = read (text);
-        EXPECT_EQ (config.selectedInputDevice, "");
+        EXPECT_EQ (config.setup.inputDevice, "");
         EXPECT_TRUE (config.leftPanelVisible);
         EXPECT_FALSE (config.rightPanelVisible);
         EXPECT_FALSE (config.bottomPanelVisible);
-        EXPECT_FALSE (config.oscEnabled);
-        EXPECT_EQ (config.oscListenPort, 9000);
-        EXPECT_EQ (config.oscFeedbackIP, "127.0.0.1");
-        EXPECT_EQ (config.oscFeedbackPort, 9001);
-        EXPECT_EQ (config.outputGain, 1.0f);
+        EXPECT_FALSE (config.setup.osc.enabled);
+        EXPECT_EQ (config.setup.osc.listenPort, 9000);
+        EXPECT_EQ (config.setup.osc.feedbackIP, "127.0.0.1");
+        EXPECT_EQ (config.setup.osc.feedbackPort, 9001);
+        EXPECT_EQ (config.setup.outputGain, 1.0f);
     }
 
     AppConfig config;

@@ -18,10 +18,10 @@ ConfigFile roundTrip (const ConfigFile& config)
 
 bool sameRecord (const ConfigFile& a, const ConfigFile& b)
 {
-    return a.targetInputDevice == b.targetInputDevice && a.targetOutputDevice == b.targetOutputDevice
-           && a.selectedOutputPair == b.selectedOutputPair && a.outputGain == b.outputGain && a.trackNames == b.trackNames
-           && a.oscEnabled == b.oscEnabled && a.oscListenPort == b.oscListenPort && a.oscFeedbackIP == b.oscFeedbackIP
-           && a.oscFeedbackPort == b.oscFeedbackPort;
+    return a.setup.inputDevice == b.setup.inputDevice && a.setup.outputDevice == b.setup.outputDevice
+           && a.setup.outputPair == b.setup.outputPair && a.setup.outputGain == b.setup.outputGain && a.setup.trackNames == b.setup.trackNames
+           && a.setup.osc.enabled == b.setup.osc.enabled && a.setup.osc.listenPort == b.setup.osc.listenPort && a.setup.osc.feedbackIP == b.setup.osc.feedbackIP
+           && a.setup.osc.feedbackPort == b.setup.osc.feedbackPort;
 }
 
 TEST (ConfigurationFiles, DefaultAndFullRecordsComeBackUnchanged)
@@ -29,15 +29,15 @@ TEST (ConfigurationFiles, DefaultAndFullRecordsComeBackUnchanged)
     EXPECT_TRUE (sameRecord (roundTrip ({}), {}));
 
     ConfigFile full;
-    full.targetInputDevice = "system";
-    full.targetOutputDevice = "USB <Out> & more";
-    full.selectedOutputPair = 3;
-    full.outputGain = 0.123456f;
-    full.trackNames = { { 0, "Kick" }, { 127, juce::String::repeatedString ("x", 64) } };
-    full.oscEnabled = true;
-    full.oscListenPort = 9100;
-    full.oscFeedbackIP = "10.0.0.9";
-    full.oscFeedbackPort = 9200;
+    full.setup.inputDevice = "system";
+    full.setup.outputDevice = "USB <Out> & more";
+    full.setup.outputPair = 3;
+    full.setup.outputGain = 0.123456f;
+    full.setup.trackNames = { { 0, "Kick" }, { 127, juce::String::repeatedString ("x", 64) } };
+    full.setup.osc.enabled = true;
+    full.setup.osc.listenPort = 9100;
+    full.setup.osc.feedbackIP = "10.0.0.9";
+    full.setup.osc.feedbackPort = 9200;
     EXPECT_TRUE (sameRecord (roundTrip (full), full));
 }
 
@@ -64,9 +64,9 @@ TEST (ConfigurationFiles, ReadingIsLenientAboutCaseOfElementsButNotAttributes)
                                        </audiocorvaneCONFIGURATION>)");
     ConfigFile config;
     ASSERT_TRUE (config.loadFromFile (file.getFile()));
-    EXPECT_EQ (config.outputGain, 1.0f);
-    EXPECT_EQ (config.selectedOutputPair, 2);
-    EXPECT_EQ (config.trackNames, (std::map<int, juce::String> { { 3, "B" } }));
+    EXPECT_EQ (config.setup.outputGain, 1.0f);
+    EXPECT_EQ (config.setup.outputPair, 2);
+    EXPECT_EQ (config.setup.trackNames, (std::map<int, juce::String> { { 3, "B" } }));
 }
 
 TEST (ConfigurationFiles, FilesThatAreNotConfigurationsFailToLoad)
@@ -117,37 +117,37 @@ INSTANTIATE_TEST_SUITE_P (
     Validation,
     ::testing::Values (
         ValidationCase { "GainTen", [] (ConfigFile& c)
-                         { c.outputGain = 10.0f; },
+                         { c.setup.outputGain = 10.0f; },
                          "" },
         ValidationCase { "GainTenAndAHalf", [] (ConfigFile& c)
-                         { c.outputGain = 10.5f; },
+                         { c.setup.outputGain = 10.5f; },
                          "Invalid output gain: 10.5 (must be 0.0-10.0)" },
         ValidationCase { "GainNaN", [] (ConfigFile& c)
-                         { c.outputGain = std::numeric_limits<float>::quiet_NaN(); },
+                         { c.setup.outputGain = std::numeric_limits<float>::quiet_NaN(); },
                          "Invalid output gain: nan (must be 0.0-10.0)" },
         ValidationCase { "GainBeforePair", [] (ConfigFile& c)
-                         { c.outputGain = -1.0f; c.selectedOutputPair = -1; },
+                         { c.setup.outputGain = -1.0f; c.setup.outputPair = -1; },
                          "Invalid output gain: -1 (must be 0.0-10.0)" },
         ValidationCase { "NegativePair", [] (ConfigFile& c)
-                         { c.selectedOutputPair = -1; },
+                         { c.setup.outputPair = -1; },
                          "Invalid output pair: -1 (must be >= 0)" },
         ValidationCase { "Index127", [] (ConfigFile& c)
-                         { c.trackNames[127] = "x"; },
+                         { c.setup.trackNames[127] = "x"; },
                          "" },
         ValidationCase { "Index128", [] (ConfigFile& c)
-                         { c.trackNames[128] = "x"; },
+                         { c.setup.trackNames[128] = "x"; },
                          "Invalid channel index: 128 (must be 0-127)" },
         ValidationCase { "SixtyFourCharacters", [] (ConfigFile& c)
-                         { c.trackNames[4] = juce::String::repeatedString ("a", 64); },
+                         { c.setup.trackNames[4] = juce::String::repeatedString ("a", 64); },
                          "" },
         ValidationCase { "SixtyFiveCharacters", [] (ConfigFile& c)
-                         { c.trackNames[4] = juce::String::repeatedString ("a", 65); },
+                         { c.setup.trackNames[4] = juce::String::repeatedString ("a", 65); },
                          "Custom name too long for channel 4 (max 64 characters)" },
         ValidationCase { "EntriesInIndexOrder",
                          [] (ConfigFile& c)
                          {
-                             c.trackNames[2] = juce::String::repeatedString ("a", 70);
-                             c.trackNames[400] = "x";
+                             c.setup.trackNames[2] = juce::String::repeatedString ("a", 70);
+                             c.setup.trackNames[400] = "x";
                          },
                          "Custom name too long for channel 2 (max 64 characters)" }),
     CaseName {});
@@ -216,12 +216,12 @@ TEST (Loading, MissingDevicesAreListedInOneWarning)
     { return name == "Here"; };
 
     ConfigFile config;
-    config.targetInputDevice = "Gone";
-    config.targetOutputDevice = "Here";
+    config.setup.inputDevice = "Gone";
+    config.setup.outputDevice = "Here";
     EXPECT_EQ (manager.describeMissingDevices (config),
                juce::String::fromUTF8 ("The following devices are not available:\n\n  • Input: Gone\n\nSwitching to 'No Device'. Track names will be applied when you select a device."));
 
-    config.targetInputDevice = "Here";
+    config.setup.inputDevice = "Here";
     EXPECT_TRUE (manager.describeMissingDevices (config).isEmpty());
 }
 
@@ -233,11 +233,11 @@ TEST (Loading, AValidFileIsAppliedAfterTheSessionIsSavedAndBecomesCurrentAndRece
     manager.onSaveSessionState = [&]
     { steps.add ("save session"); };
     manager.onApplyConfiguration = [&] (const ConfigFile& c)
-    { steps.add ("apply " + c.targetOutputDevice); };
+    { steps.add ("apply " + c.setup.outputDevice); };
 
     juce::TemporaryFile file (".corvane");
     ConfigFile config;
-    config.targetOutputDevice = "Out";
+    config.setup.outputDevice = "Out";
     ASSERT_TRUE (config.saveToFile (file.getFile()));
 
     manager.loadConfigurationFromFile (file.getFile());

@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if (config.validate (message))
         {
-            if (! (config.outputGain >= 0.0f && config.outputGain <= 10.0f) || config.selectedOutputPair < 0)
+            if (! (config.setup.outputGain >= 0.0f && config.setup.outputGain <= 10.0f) || config.setup.outputPair < 0)
                 __builtin_trap();
 
-            for (const auto& [index, name] : config.trackNames)
+            for (const auto& [index, name] : config.setup.trackNames)
                 if (index < 0 || index > ConfigFile::maxChannelIndex || name.length() > ConfigFile::maxNameLength)
                     __builtin_trap();
         }

@@ -15,9 +15,6 @@ struct Rig : ControllerRig
 {
     Rig()
     {
-        strips.onChannelSelected = [this] (int index)
-        { router.setSelectedInputChannel (index); };
-
         OSCSettings settings;
         settings.enabled = true;
         settings.listenPort = 47300;

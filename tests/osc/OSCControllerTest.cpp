@@ -66,17 +66,8 @@ struct FeedbackCatcher : private juce::OSCReceiver::Listener<juce::OSCReceiver::
 struct Rig : ControllerRig
 {
     Rig()
-        : ControllerRig ({ { "Other", numberedNames ("In", 2), numberedNames ("Out", 2) } })
     {
         osc.setFeedbackTarget ("127.0.0.1", catcher.port);
-
-        // As the main component wires it: every selection is routed and reported.
-        strips.onChannelSelected = [this] (int index)
-        {
-            router.setSelectedInputChannel (index);
-            osc.sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
-        };
-
         pumpMessages (50);
     }
 
@@ -123,7 +114,7 @@ TEST_P (AddressTable, EachRequestGetsItsReplyAndEffect)
 
 const auto selected = [] (int index)
 { return [index] (const Rig& r)
-  { EXPECT_EQ (r.strips.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
+  { EXPECT_EQ (r.channels.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
 
 INSTANTIATE_TEST_SUITE_P (
     Requests,
@@ -139,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1", "/status/selected-channel i 1" }, selected (0) },
         AddressCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8", "/status/selected-channel i 8" }, selected (7) },
         AddressCase { "Rename", message ("/channel/3/name", juce::String ("  Vox\tLead\n ")), { "/channel/3/name s VoxLead" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.strips.getStrip (2)->getChannelName(), "VoxLead"); } },
+                      { EXPECT_EQ (r.channels.getShownName (2), "VoxLead"); EXPECT_EQ (r.setup.trackNames.at (2), "VoxLead"); } },
         AddressCase { "RenameChannelZero", message ("/channel/0/name", juce::String ("x")), { "/error s Invalid channel for name (use 1-128)" } },
         AddressCase { "RenameChannel129", message ("/channel/129/name", 5), { "/error s Invalid channel for name (use 1-128)" } },
         AddressCase { "RenameWithAnInt", message ("/channel/3/name", 5), { "/error s /channel/<n>/name requires string argument" } },
@@ -158,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
         AddressCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const Rig& r)
                       { EXPECT_EQ (r.router.getGain(), 1.0f); } },
-        AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" } },
-        AddressCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" } },
+        AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.chosenDevices, juce::StringArray ("out:Other")); } },
+        AddressCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.chosenDevices.isEmpty()); } },
         AddressCase { "DeviceWithAnInt", message ("/device/input/select", 1), { "/error s /device/input/select requires string argument" } },
         AddressCase { "StatusChannelCount", message ("/status/channel-count"), { "/status/channel-count i 8" } },
         AddressCase { "StatusGain", message ("/status/gain"), { "/status/gain f 0.000" } },
@@ -175,7 +168,7 @@ TEST (OSCRequests, SelectingTheSelectedChannelRepliesItThenClearsIt)
     Rig rig;
     rig.send (message ("/channel/select", 3));
     EXPECT_EQ (rig.send (message ("/channel/select", 3)), juce::StringArray ({ "/status/selected-channel i 3", "/status/selected-channel i 0" }));
-    EXPECT_EQ (rig.strips.getSelectedIndex(), -1);
+    EXPECT_EQ (rig.channels.getSelectedIndex(), -1);
 }
 
 TEST (OSCRequests, ChannelNamesAreCutToSixtyFourCharacters)
@@ -227,25 +220,24 @@ TEST (OSCRequests, WithoutAFeedbackTargetNothingIsSent)
     EXPECT_TRUE (rig.send (message ("/ping")).isEmpty());
     EXPECT_TRUE (rig.send (message ("/bogus")).isEmpty());
     EXPECT_TRUE (rig.send (message ("/channel/select", 2)).isEmpty());
-    EXPECT_EQ (rig.strips.getSelectedIndex(), 1); // the request itself still works
+    EXPECT_EQ (rig.channels.getSelectedIndex(), 1); // the request itself still works
 }
 
-TEST (OSCRequests, ARenameReachesTheHookAndAPairTheWindow)
+TEST (OSCRequests, ARenameReachesTheHookAndAPairTheWindowWhileStayingRouted)
 {
     Rig rig;
     juce::String renamed;
-    int chosenPair = -1;
-    rig.osc.onChannelRenamed = [&] (int index, const juce::String& name)
+    rig.osc.onRenameChannel = [&] (int index, const juce::String& name)
     { renamed = juce::String (index) + name; };
-    rig.osc.onOutputPairChosen = [&] (int p)
-    { chosenPair = p; };
 
     rig.send (message ("/channel/4/name", juce::String ("Keys")));
     rig.send (message ("/output/pair", 2));
+    rig.send (message ("/output/gain/linear", 0.5f));
 
     EXPECT_EQ (renamed, "3Keys");
-    EXPECT_EQ (chosenPair, 2);
+    EXPECT_EQ (rig.chosenPairs, std::vector<int> ({ 2 }));
     EXPECT_EQ (rig.router.getSelectedOutputPair(), 2);
+    EXPECT_EQ (rig.gainsShown, std::vector<float> ({ 0.5f }));
 }
 
 //==============================================================================

@@ -1,18 +1,27 @@
 #include "support/ControllerRig.h"
 
-namespace
-{
-std::vector<FakeDeviceInfo> withEight (std::vector<FakeDeviceInfo> others)
-{
-    others.insert (others.begin(), { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) });
-    return others;
-}
-} // namespace
+#include "app/RemoteChannelHooks.h"
 
-ControllerRig::ControllerRig (std::vector<FakeDeviceInfo> otherDevices)
-    : devices (withEight (std::move (otherDevices)))
+ControllerRig::ControllerRig()
 {
-    devices.openDevice ("Eight");
-    coordinator.updateDeviceList();
-    strips.updateChannelStrips();
+    // Selections are routed and reported, as in the window.
+    channels.onSelectionChanged = [this] (int index)
+    {
+        router.setSelectedInputChannel (index);
+        osc.sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
+    };
+    channels.setDeviceChannels (juce::StringArray { "In 1", "In 2", "In 3", "In 4", "In 5", "In 6", "In 7", "In 8" });
+
+    RemoteChannelHooks::connect (osc, channels);
+    osc.isDeviceAvailable = [this] (const juce::String& name, bool)
+    { return deviceNames.contains (name); };
+    osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
+    { chosenDevices.add ((isInput ? "in:" : "out:") + name); };
+    osc.onChooseOutputPair = [this] (int pair)
+    {
+        chosenPairs.push_back (pair);
+        router.setSelectedOutputPair (0); // the window may move it; the controller puts it back
+    };
+    osc.onGainSet = [this] (float gain)
+    { gainsShown.push_back (gain); };
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "channels/ChannelModel.h"
 #include "osc/OSCController.h"
-#include "support/FakeAudioDevices.h"
 
-/** The OSC controller with everything it steers, as the main component builds it:
-    the eight-input device "Eight" open, its selectors, the strips and the router. */
+#include <vector>
+
+/** The OSC controller with no component around it: the router it sets, a channel
+    model of eight inputs behind its selection and name hooks, and the devices
+    "Eight" and "Other". */
 struct ControllerRig
 {
-    explicit ControllerRig (std::vector<FakeDeviceInfo> otherDevices = {});
+    ControllerRig();
 
-    FakeDeviceManager devices;
-    juce::ComboBox input, output, pair;
-    AudioDeviceCoordinator coordinator { devices, &input, &output, &pair };
-    juce::Component container;
-    AppConfig config;
-    ChannelStripManager strips { devices, container, &config };
+    SetupRecord setup;
+    ChannelModel channels { setup };
     AudioRouter router;
-    OSCController osc { router, strips, coordinator };
+    OSCController osc { router };
+    juce::StringArray deviceNames { "Eight", "Other" };
+    /** "in:<name>" or "out:<name>" for every device the controller chose. */
+    juce::StringArray chosenDevices;
+    std::vector<int> chosenPairs;
+    std::vector<float> gainsShown;
 };

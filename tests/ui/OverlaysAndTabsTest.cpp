@@ -111,14 +111,6 @@ TEST (OutputTab, TheMeterIsCentredBelowTheStrip)
     EXPECT_EQ (tab.getMeter().getBounds(), juce::Rectangle<int> (57, 44, 136, 348));
 }
 
-TEST (OutputTab, TheFaderAtMinusSixtyOrBelowIsSilence)
-{
-    EXPECT_EQ (OutputControlsTabContent::decibelsToGain (-60.0f), 0.0f);
-    EXPECT_EQ (OutputControlsTabContent::decibelsToGain (-75.0f), 0.0f);
-    EXPECT_FLOAT_EQ (OutputControlsTabContent::decibelsToGain (0.0f), 1.0f);
-    EXPECT_NEAR (OutputControlsTabContent::decibelsToGain (12.0f), 3.981f, 1.0e-3f);
-}
-
 TEST (BottomPanel, TheTestButtonFollowsTheActiveTab)
 {
     TabRegistry registry;

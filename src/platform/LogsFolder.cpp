@@ -1,4 +1,4 @@
-#include "diagnostics/LogsFolder.h"
+#include "platform/LogsFolder.h"
 
 juce::String LogsFolder::getSubFolderOfSystemLogs()
 {

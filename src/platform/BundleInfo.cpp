@@ -1,4 +1,4 @@
-#include "app/BundleInfo.h"
+#include "platform/BundleInfo.h"
 
 #include "config/SafeXml.h"
 

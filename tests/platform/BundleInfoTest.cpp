@@ -1,4 +1,4 @@
-#include "app/BundleInfo.h"
+#include "platform/BundleInfo.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>

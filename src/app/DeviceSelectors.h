@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** The input device, output device and output pair selectors, and how a name or a
+    pair from the session, a file or a remote gets chosen in them. [message thread]
+*/
+class DeviceSelectors final
+{
+public:
+    DeviceSelectors() = default;
+    ~DeviceSelectors() { *alive = false; }
+
+    juce::ComboBox input, output, pair;
+
+    /** A saved device at start: chosen without notification, or "No Device" when gone. */
+    void restore (bool isInput, const juce::String& name);
+    /** A file's device: chosen with a posted notification, or "No Device" when unavailable. */
+    void choose (bool isInput, const juce::String& name, bool isAvailable);
+    /** A device by name, when listed, with a posted notification. */
+    void chooseIfListed (bool isInput, const juce::String& name);
+    /** The pair once the device switches posted before it rebuilt the list. */
+    void choosePairLater (int pairIndex, bool logIt);
+
+private:
+    juce::ComboBox& selectorFor (bool isInput) noexcept { return isInput ? input : output; }
+
+    /** Posted calls run only while the selectors still exist. */
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    JUCE_DECLARE_NON_COPYABLE (DeviceSelectors)
+};

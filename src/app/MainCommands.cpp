@@ -1,0 +1,133 @@
+#include "app/MainCommands.h"
+
+#include "config/RecentFilesManager.h"
+#include "platform/BundleInfo.h"
+
+namespace
+{
+juce::KeyPress key (int keyCode, int modifiers)
+{
+    return juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), 0);
+}
+
+juce::Array<juce::File> existingFiles (juce::StringArray paths)
+{
+    return RecentFilesManager (paths).getFiles();
+}
+} // namespace
+
+void MainCommands::fill (CommandTable& table, Actions actions)
+{
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto alt = juce::ModifierKeys::altModifier;
+
+    table.add ({ 1, "File", "New", key ('N', command), actions.newFile });
+    table.add ({ 2, "File", "Open...", key ('O', command), actions.openFile });
+    table.addSubmenu (makeRecentFilesMenu (actions));
+    table.add ({ 4, "File", "Save", key ('S', command), actions.saveFile });
+    table.add ({ 5, "File", "Save As...", key ('S', command | shift), actions.saveFileAs });
+    table.add ({ 6, "Edit", "Clear All Names", {}, actions.clearAllNames });
+    table.add ({ 7, "Help", "Check for Updates...", {}, actions.checkForUpdates });
+
+    CommandTable::Command documentation { 8, "Help", "Documentation", {}, []
+                                          { openDocumentation(); } };
+    documentation.separatorBefore = true;
+    table.add (std::move (documentation));
+    table.add ({ 10, "Help", "About Audio Corvane", {}, actions.showAbout });
+
+    // Shortcuts without a menu item.
+    const auto toggle = [togglePanel = actions.togglePanel] (PanelLocation location)
+    { return [togglePanel, location]
+      { togglePanel (location); }; };
+    table.add ({ 20, {}, "Show/Hide Tracks", key ('B', command), toggle (PanelLocation::Left) });
+    table.add ({ 21, {}, "Show/Hide Bottom Panel", key ('J', command), toggle (PanelLocation::Bottom) });
+    table.add ({ 22, {}, "Show/Hide Output", key ('B', command | alt), toggle (PanelLocation::Right) });
+}
+
+CommandTable::Submenu MainCommands::makeRecentFilesMenu (const Actions& actions)
+{
+    CommandTable::Submenu recent;
+    recent.menu = "File";
+    recent.name = "Open Recent";
+    recent.separatorAfter = true;
+
+    recent.build = [getRecentFiles = actions.getRecentFiles]
+    {
+        juce::PopupMenu items;
+        const auto files = existingFiles (getRecentFiles());
+
+        for (int i = 0; i < files.size(); ++i)
+            items.addItem (1001 + i, files[i].getFileName());
+
+        if (files.isEmpty())
+        {
+            items.addItem (-1, "(No Recent Files)", false);
+        }
+        else
+        {
+            items.addSeparator();
+            items.addItem (1011, "Clear Recent Files");
+        }
+
+        return items;
+    };
+
+    recent.perform = [actions] (int id)
+    {
+        if (id == 1011)
+        {
+            actions.clearRecentFiles();
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
+                                                    "Recent Files Cleared",
+                                                    "The recent files list has been cleared.",
+                                                    "OK");
+            return true;
+        }
+
+        if (id < 1001 || id > 1010)
+            return false;
+
+        const auto files = existingFiles (actions.getRecentFiles());
+        const auto position = id - 1001;
+
+        if (position >= files.size())
+            return true;
+
+        const auto file = files[position];
+
+        if (file.existsAsFile())
+        {
+            actions.openRecentFile (file);
+            return true;
+        }
+
+        reportMissingRecentFile (file);
+        actions.forgetRecentFile (file);
+        return true;
+    };
+
+    return recent;
+}
+
+void MainCommands::openDocumentation()
+{
+    // Installed beside the application, in its bundle's resources.
+    const auto guide = BundleInfo::getResourcesFolder().getChildFile ("user-guide.html");
+
+    if (guide.existsAsFile())
+        guide.startAsProcess();
+    else
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "Documentation",
+                                                "The user guide was not found at:\n" + guide.getFullPathName(),
+                                                "OK");
+}
+
+void MainCommands::reportMissingRecentFile (const juce::File& file)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            "File Not Found",
+                                            "The file '" + file.getFileName() + "' no longer exists.",
+                                            "OK");
+}

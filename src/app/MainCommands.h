@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/CommandTable.h"
+#include "ui/PanelLocation.h"
+
+#include <functional>
+
+/** The application's menus and shortcuts: fills a command table with every command
+    and the recent-files submenu. What a command does reaches the system through the
+    actions the main component gives. [message thread]
+*/
+class MainCommands final
+{
+public:
+    struct Actions
+    {
+        std::function<void()> newFile, openFile, saveFile, saveFileAs;
+        std::function<void()> clearAllNames, checkForUpdates, showAbout;
+        std::function<void (PanelLocation)> togglePanel;
+        std::function<juce::StringArray()> getRecentFiles;
+        std::function<void (const juce::File&)> openRecentFile;
+        /** A recent file that vanished after the menu was built. */
+        std::function<void (const juce::File&)> forgetRecentFile;
+        std::function<void()> clearRecentFiles;
+    };
+
+    static void fill (CommandTable& table, Actions actions);
+
+    /** The user guide beside the application, opened; a warning when it is missing. */
+    static void openDocumentation();
+
+    /** Says that a recent file vanished; the caller drops it from the list. */
+    static void reportMissingRecentFile (const juce::File& file);
+
+private:
+    static CommandTable::Submenu makeRecentFilesMenu (const Actions& actions);
+
+    MainCommands() = delete;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "config/AppConfig.h"
+#include "config/ConfigFile.h"
+
+#include <functional>
+
+/** Keeps the session: reads "config.xml" at start, writes it when changed, maps the
+    set-up to and from configuration files, and holds the gain policy and the OSC
+    settings' bookkeeping. It reaches the running system only through its hooks.
+    [message thread]
+*/
+class SessionKeeper final
+{
+public:
+    explicit SessionKeeper (AppConfig& configToUse);
+
+    /** Reads the session file; a missing or broken one leaves the defaults. */
+    void restore();
+    /** Gathers the live state and writes the session file, when anything changed. */
+    void save();
+    void markChanged() noexcept { config.dirty = true; }
+
+    /** The restored gain through the policy (not a number: unity; else 0..10, logged). */
+    void restoreGain();
+    static float limitGain (float gain);
+
+    /** The live set-up, as a configuration file keeps it. */
+    void gatherConfiguration (ConfigFile& file);
+    /** A loaded configuration file, applied in order: devices, names, gain, pair, OSC. */
+    void applyConfiguration (const ConfigFile& file);
+
+    //==============================================================================
+    void setOSCEnabled (bool enabled);
+    void setOSCListenPort (int port);
+    void setOSCFeedbackTarget (const juce::String& ip, int port);
+    /** The stored OSC settings with the given enabled state. */
+    OSCSettings getOSCSettings (bool enabled) const;
+
+    //==============================================================================
+    void forgetRecentFile (const juce::File& file);
+    void clearRecentFiles();
+
+    AppConfig& getConfig() noexcept { return config; }
+    SetupRecord& getSetup() noexcept { return config.setup; }
+
+    //==============================================================================
+    /** A name still being typed belongs to what is saved. */
+    std::function<void()> onCommitPendingEdits;
+    /** Fills in what the running system holds: devices, pair, gain and panels. */
+    std::function<void (AppConfig&)> onCaptureLive;
+
+    std::function<void (const juce::String& input, const juce::String& output)> onChooseDevices;
+    std::function<void (const std::map<int, juce::String>& names)> onReplaceNames;
+    std::function<void (float gain)> onApplyGain;
+    /** The pair of a loaded file: chosen once the device switch rebuilt the pair list. */
+    std::function<void (int pair)> onChoosePairLater;
+    std::function<void (const OSCSettings&)> onApplyOSC;
+    std::function<void (const juce::String& ip, int port)> onFeedbackTargetChanged;
+    /** A file's OSC settings: the settings tab shows them. */
+    std::function<void (const OSCSettings&)> onOSCSettingsLoaded;
+
+private:
+    AppConfig& config;
+
+    JUCE_DECLARE_NON_COPYABLE (SessionKeeper)
+};

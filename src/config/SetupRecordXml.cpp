@@ -1,0 +1,94 @@
+#include "config/SetupRecordXml.h"
+
+namespace
+{
+void readString (const juce::XmlElement& e, const char* name, juce::String& field)
+{
+    if (e.hasAttribute (name))
+        field = e.getStringAttribute (name);
+}
+} // namespace
+
+const juce::XmlElement* SetupRecordXml::firstChildNamed (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+
+    return nullptr;
+}
+
+void SetupRecordXml::readInt (const juce::XmlElement& e, const char* name, int& field)
+{
+    if (e.hasAttribute (name))
+        field = e.getStringAttribute (name).getIntValue();
+}
+
+void SetupRecordXml::readBool (const juce::XmlElement& e, const char* name, bool& field)
+{
+    if (e.hasAttribute (name))
+        field = e.getBoolAttribute (name);
+}
+
+void SetupRecordXml::writeRouting (const SetupRecord& record, juce::XmlElement& element, const Vocabulary& words)
+{
+    element.setAttribute (words.inputDevice, record.inputDevice);
+    element.setAttribute (words.outputDevice, record.outputDevice);
+    element.setAttribute ("selectedOutputPair", record.outputPair);
+    element.setAttribute ("outputGain", (double) record.outputGain);
+}
+
+void SetupRecordXml::writeOSC (const OSCSettings& osc, juce::XmlElement& element)
+{
+    element.setAttribute ("oscEnabled", osc.enabled ? "1" : "0");
+    element.setAttribute ("oscListenPort", osc.listenPort);
+    element.setAttribute ("oscFeedbackIP", osc.feedbackIP);
+    element.setAttribute ("oscFeedbackPort", osc.feedbackPort);
+}
+
+void SetupRecordXml::writeNames (const SetupRecord& record, juce::XmlElement& element, const Vocabulary& words)
+{
+    if (record.trackNames.empty())
+        return;
+
+    auto* names = element.createNewChildElement (words.namesList);
+
+    for (const auto& [index, name] : record.trackNames)
+    {
+        auto* item = names->createNewChildElement (words.nameItem);
+        item->setAttribute ("index", index);
+        item->setAttribute ("name", name);
+    }
+}
+
+void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const Vocabulary& words)
+{
+    readString (e, words.inputDevice, record.inputDevice);
+    readString (e, words.outputDevice, record.outputDevice);
+    readInt (e, "selectedOutputPair", record.outputPair);
+
+    if (e.hasAttribute ("outputGain"))
+        record.outputGain = (float) e.getDoubleAttribute ("outputGain");
+
+    readBool (e, "oscEnabled", record.osc.enabled);
+    readInt (e, "oscListenPort", record.osc.listenPort);
+    readString (e, "oscFeedbackIP", record.osc.feedbackIP);
+    readInt (e, "oscFeedbackPort", record.osc.feedbackPort);
+
+    record.trackNames.clear();
+
+    if (const auto* names = firstChildNamed (e, words.namesList))
+    {
+        for (auto* item : names->getChildIterator())
+        {
+            if (! item->getTagName().equalsIgnoreCase (words.nameItem))
+                continue;
+
+            const auto index = item->hasAttribute ("index") ? item->getStringAttribute ("index").getIntValue() : -1;
+            const auto name = item->getStringAttribute ("name");
+
+            if (index >= 0 && name.isNotEmpty())
+                record.trackNames[index] = name;
+        }
+    }
+}

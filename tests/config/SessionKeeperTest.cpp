@@ -1,0 +1,151 @@
+#include "config/SessionKeeper.h"
+#include "support/CaseName.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct GainCase
+{
+    const char* name;
+    float stored;
+    float expected;
+    const char* logLine;
+};
+
+class GainPolicy : public ::testing::TestWithParam<GainCase>
+{
+};
+
+TEST_P (GainPolicy, TheRestoredGainIsLimitedAndSaysSo)
+{
+    const auto& c = GetParam();
+    LogCapture log;
+    EXPECT_EQ (SessionKeeper::limitGain (c.stored), c.expected);
+
+    if (*c.logLine != 0)
+        EXPECT_TRUE (log.contains (c.logLine)) << log.lines().joinIntoString ("\n");
+    else
+        EXPECT_TRUE (log.lines().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rows,
+    GainPolicy,
+    ::testing::Values (
+        GainCase { "Unity", 1.0f, 1.0f, "" },
+        GainCase { "Silence", 0.0f, 0.0f, "" },
+        GainCase { "AboveTen", 12.5f, 10.0f, "Output gain out of range: 12.5, clamped to: 10" },
+        GainCase { "Negative", -1.0f, 0.0f, "Output gain out of range: -1, clamped to: 0" },
+        GainCase { "NotANumber", std::nanf (""), 1.0f, "Output gain is not a number - using 1.0" }),
+    CaseName {});
+
+/** A keeper whose hooks record the order in which a loaded file reaches the system. */
+struct Keeper
+{
+    Keeper()
+    {
+        keeper.onCommitPendingEdits = [this]
+        { steps.add ("commit"); };
+        keeper.onCaptureLive = [this] (AppConfig& c)
+        {
+            c.setup.inputDevice = "Live In";
+            c.setup.outputPair = -1;
+            c.setup.outputGain = 0.5f;
+        };
+        keeper.onChooseDevices = [this] (const juce::String& in, const juce::String& out)
+        { steps.add ("devices " + in + " " + out); };
+        keeper.onReplaceNames = [this] (const std::map<int, juce::String>& names)
+        { steps.add ("names " + juce::String ((int) names.size())); };
+        keeper.onApplyGain = [this] (float gain)
+        { steps.add ("gain " + juce::String (gain)); };
+        keeper.onChoosePairLater = [this] (int pair)
+        { steps.add ("pair " + juce::String (pair)); };
+        keeper.onApplyOSC = [this] (const OSCSettings& osc)
+        { steps.add ("osc " + juce::String ((int) osc.enabled) + " " + juce::String (osc.listenPort)); };
+        keeper.onOSCSettingsLoaded = [this] (const OSCSettings&)
+        { steps.add ("tab"); };
+        keeper.onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
+        { steps.add ("feedback " + ip + " " + juce::String (port)); };
+    }
+
+    AppConfig config;
+    SessionKeeper keeper { config };
+    juce::StringArray steps;
+};
+
+TEST (SessionKeeper, AGatheredFileHoldsTheLiveStateTheNamesAndAPairOfAtLeastZero)
+{
+    Keeper k;
+    k.config.setup.trackNames[2] = "Bass";
+    k.config.setup.osc.listenPort = 9100;
+
+    ConfigFile file;
+    k.keeper.gatherConfiguration (file);
+
+    EXPECT_EQ (k.steps, juce::StringArray ("commit"));
+    EXPECT_EQ (file.setup.inputDevice, "Live In");
+    EXPECT_EQ (file.setup.outputPair, 0);
+    EXPECT_EQ (file.setup.outputGain, 0.5f);
+    EXPECT_EQ (file.setup.trackNames.at (2), "Bass");
+    EXPECT_EQ (file.setup.osc.listenPort, 9100);
+    EXPECT_EQ (k.config.setup.inputDevice, ""); // the session itself is not touched
+}
+
+TEST (SessionKeeper, ALoadedFileReachesTheSystemInItsOrderAndMarksTheSessionChanged)
+{
+    Keeper k;
+    ConfigFile file;
+    file.setup.inputDevice = "A";
+    file.setup.outputDevice = "B";
+    file.setup.trackNames = { { 0, "Kick" } };
+    file.setup.outputGain = 2.0f;
+    file.setup.outputPair = 3;
+    file.setup.osc.enabled = true;
+    file.setup.osc.listenPort = 9200;
+
+    k.keeper.applyConfiguration (file);
+
+    EXPECT_EQ (k.steps, juce::StringArray ({ "devices A B", "names 1", "gain 2", "pair 3", "osc 1 9200", "tab" }));
+    EXPECT_TRUE (k.config.dirty);
+    EXPECT_EQ (k.config.setup.osc.listenPort, 9200);
+}
+
+TEST (SessionKeeper, OSCSettingsAreStoredAndAppliedOnlyWhereTheyMatter)
+{
+    Keeper k;
+    k.keeper.setOSCListenPort (9300); // not listening: stored only
+    EXPECT_EQ (k.steps, juce::StringArray());
+    EXPECT_TRUE (k.config.dirty);
+
+    k.keeper.setOSCEnabled (true);
+    k.keeper.setOSCListenPort (9400);
+    k.keeper.setOSCFeedbackTarget ("10.0.0.2", 9500);
+
+    EXPECT_EQ (k.steps, juce::StringArray ({ "osc 1 9300", "osc 1 9400", "feedback 10.0.0.2 9500" }));
+    EXPECT_EQ (k.config.setup.osc.feedbackIP, "10.0.0.2");
+    EXPECT_EQ (k.config.setup.osc.feedbackPort, 9500);
+}
+
+TEST (SessionKeeper, TheSessionFileIsWrittenOnlyWhenChangedWithTheLiveState)
+{
+    Keeper k;
+    const auto file = AppConfig::getDefaultConfigFile();
+    file.deleteFile();
+
+    k.keeper.save();
+    EXPECT_FALSE (file.exists());
+
+    k.keeper.markChanged();
+    k.keeper.save();
+
+    AppConfig read;
+    read.readFrom (file);
+    EXPECT_EQ (read.setup.inputDevice, "Live In");
+    EXPECT_FALSE (k.config.dirty);
+    file.deleteFile();
+}
+} // namespace

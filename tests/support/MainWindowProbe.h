@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/MainComponent.h"
+#include "support/FakeAudioDevices.h"
+
+#include <memory>
+
+/** The real window content, built as the application builds it, for tests that
+    check its wiring. Without devices it uses the framework's own device types (none
+    on a test machine: the lists hold only "(No Device)"); with devices, a device
+    manager of fake devices whose first one opens, so that strips exist. */
+struct MainWindowProbe
+{
+    MainWindowProbe();
+    explicit MainWindowProbe (std::vector<FakeDeviceInfo> devices);
+    ~MainWindowProbe();
+
+    MainComponent& operator*() noexcept { return *main; }
+    MainComponent* operator->() noexcept { return main.get(); }
+
+    HeaderComponent& header() noexcept { return main->header; }
+    FooterComponent& footer() noexcept { return main->footer; }
+    AboutModal& about() noexcept { return main->aboutModal; }
+    BugReportModal& bugReport() noexcept { return main->bugReportModal; }
+    ChannelStripManager& strips() noexcept { return main->channelStripManager; }
+    ChannelModel& channels() noexcept { return main->channels; }
+    TabFrameworkManager& panels() noexcept { return main->tabFrameworkManager; }
+    AudioRouter& router() noexcept { return main->audioRouter; }
+    TracksTabContent* tracks() const noexcept { return main->tracksTab.getComponent(); }
+    IntegratedOutputMeter* outputMeter() const noexcept { return main->outputMeter; }
+    juce::Viewport& stripViewport() noexcept { return main->channelViewport; }
+    OSCController& osc() noexcept { return *main->oscController; }
+    OSCSettingsTabContent* oscTab() const noexcept { return main->oscSettingsTab.getComponent(); }
+    DeviceSelectors& selectors() noexcept { return main->selectors; }
+    AppConfig& config() noexcept { return main->appConfig; }
+    SessionKeeper& session() noexcept { return main->session; }
+    void forgetMissingRecentFile (const juce::File& file) { main->forgetMissingRecentFile (file); }
+    juce::String label() { return main->header.getTrackNavigation().getChannelLabel().getText(); }
+
+    std::unique_ptr<FakeDeviceManager> fakeDevices;
+    std::unique_ptr<MainComponent> main;
+};
