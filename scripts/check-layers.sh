@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks the include graph of src/: nothing below app/ includes app/; osc/ (but its
+# settings tab) includes nothing from channels/ or ui/; platform/ is the lowest
+# folder (its one way up is the hardened XML reader it parses the bundle with).
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+status=0
+fail() { echo "layer violation: $*"; status=1; }
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rn '#include "app/' --include='*.h' --include='*.cpp' . | grep -v '^\./app/' || true)
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rnE '#include "(channels|ui)/' osc --include='*.h' --include='*.cpp' | grep -v '^osc/OSCSettingsTabContent\.' || true)
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rn '#include "' platform | grep -vE '#include "(platform/|config/SafeXml\.h")' || true)
+
+# The remote control needs no GUI module.
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rnE '#include <juce_(gui|graphics|audio_devices)' osc | grep -v '^osc/OSCSettingsTabContent\.' || true)
+
+[[ $status -eq 0 ]] && echo "include layers: ok"
+exit $status
