@@ -14,6 +14,9 @@ struct Table
         table.add ({ 2, "File", "Save As...", juce::KeyPress ('S', command | juce::ModifierKeys::shiftModifier, 0), [this]
                      { ran.add ("saveAs"); } });
 
+        table.add ({ 5, "Edit", "Undo", {}, [this]
+                     { ran.add ("undo"); } });
+
         CommandTable::Command locked { 3, "Edit", "Locked", juce::KeyPress ('L', command, 0), [this]
                                        { ran.add ("locked"); } };
         locked.isEnabled = []
@@ -43,11 +46,12 @@ TEST (CommandTable, MenusShortcutTextsAndEnabledStatesComeFromTheTable)
     }
 
     const auto saveKey = juce::KeyPress ('S', juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons();
-    ASSERT_EQ (items.size(), 4);
+    ASSERT_EQ (items.size(), 5);
     EXPECT_EQ (items[0], "Save|1|1|" + saveKey);
     EXPECT_TRUE (items[1].startsWith ("Save As...|2|1|"));
-    EXPECT_EQ (items[2], "|0|1|"); // the separator before "Locked"
-    EXPECT_TRUE (items[3].startsWith ("Locked|3|0|"));
+    EXPECT_EQ (items[2], "Undo|5|1|"); // no key, no shortcut text
+    EXPECT_EQ (items[3], "|0|1|"); // the separator before "Locked"
+    EXPECT_TRUE (items[4].startsWith ("Locked|3|0|"));
 }
 
 TEST (CommandTable, KeysMatchLetterAndModifiersExactlyAndDisabledCommandsDoNotRun)
