@@ -3,6 +3,7 @@
 #include "app/BundleInfo.h"
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
+#include "audio/SelectedChannelsDeviceType.h"
 #include "config/RecentFilesManager.h"
 #include "diagnostics/CrashHandler.h"
 #include "diagnostics/ErrorHandler.h"
@@ -73,6 +74,7 @@ MainComponent::MainComponent()
     setSize (800, 600);
 
     juce::Logger::writeToLog ("About to call setAudioChannels...");
+    SelectedChannelsDeviceType::addTo (deviceManager);
     setAudioChannels (32, 32);
     juce::Logger::writeToLog ("setAudioChannels completed");
 
