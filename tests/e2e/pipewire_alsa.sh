@@ -25,14 +25,14 @@ grep -qF "Device has 2 output channels" "$log" || e2e_fail "expected the one pai
 # The app's two streams as PipeWire's JACK layer shows them.
 ports=$(e2e_pw_jack jack_lsp 2> /dev/null)
 echo "$ports"
-capture=$(grep -v "^Test Card:" <<< "$ports" | grep -E ":input_F[LR]$" | sort -r -t_ -k2 | paste -sd, -)
-playback=$(grep -v "^Test Card:" <<< "$ports" | grep -E ":output_F[LR]$" | sort -r -t_ -k2 | paste -sd, -)
+capture=$(grep -v "^Test Card:" <<< "$ports" | grep -E ":input_F[LR]$" | sort | paste -sd, -)
+playback=$(grep -v "^Test Card:" <<< "$ports" | grep -E ":output_F[LR]$" | sort | paste -sd, -)
 [[ $(tr ',' '\n' <<< "$capture" | wc -l) -eq 2 && $(tr ',' '\n' <<< "$playback" | wc -l) -eq 2 ]] \
     || e2e_fail "expected the app's stereo capture and playback streams (capture: $capture, playback: $playback)"
 
-# Strip k (1-based) in the top row of the strip grid.
-strip_x() { echo $((260 + ($1 - 1) * 169 + 80)); }
-strip_y=$((58 + 80))
+# Two strips fill the 530 x 500 viewport at (260, 58) as two 261-pixel cells side by side.
+strip_x() { echo $((260 + ($1 - 1) * 269 + 130)); }
+strip_y=$((58 + 130))
 
 for input in 1 2; do
     e2e_click "$(strip_x "$input")" "$strip_y"
