@@ -16,8 +16,10 @@ e2e_pipewire_jack_dir() {
     [[ -n "$library" ]] && dirname "$library"
 }
 
+# e2e_start_pipewire [WRITER [PORT]]: WRITER prints the drop-in that makes the test's
+# devices (by default e2e_write_test_card); the test goes on once PORT is listed.
 e2e_start_pipewire() {
-    local tool
+    local writer=${1:-e2e_write_test_card} ready=${2:-Test Card:capture_AUX7} tool
     for tool in dbus-daemon pipewire wireplumber pw-jack; do
         command -v "$tool" > /dev/null || e2e_pipewire_skip "$tool is not installed"
     done
@@ -31,7 +33,7 @@ e2e_start_pipewire() {
     # The servers' configuration only: the app keeps its settings in the temporary HOME.
     E2E_PW_CONFIG="$E2E_TMP/pw-config"
     mkdir -p "$E2E_PW_CONFIG/pipewire/pipewire.conf.d"
-    e2e_write_test_card > "$E2E_PW_CONFIG/pipewire/pipewire.conf.d/test-card.conf"
+    "$writer" > "$E2E_PW_CONFIG/pipewire/pipewire.conf.d/test-devices.conf"
 
     dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" > "$E2E_TMP/dbus.out" 2>&1 &
     E2E_PIDS+=($!)
@@ -48,20 +50,27 @@ e2e_start_pipewire() {
 
     # From here on PipeWire runs: anything missing is a failure.
     for _ in $(seq 100); do
-        if e2e_pw_jack jack_lsp 2> /dev/null | grep -qx "Test Card:monitor_AUX7" \
-            && e2e_pw_jack jack_lsp 2> /dev/null | grep -qx "Test Card:capture_AUX7"; then
+        if e2e_pw_jack jack_lsp 2> /dev/null | grep -qxF "$ready"; then
             return 0
         fi
         sleep 0.1
     done
     echo "--- pipewire ---"; tail -n 20 "$E2E_TMP/pipewire.out"
     echo "--- wireplumber ---"; tail -n 20 "$E2E_TMP/wireplumber.out"
-    e2e_fail "the Test Card never showed its capture and monitor ports"
+    e2e_fail "PipeWire's JACK layer never showed $ready"
 }
 
 # e2e_pw_jack COMMAND...: runs a JACK program on PipeWire's JACK layer, as pw-jack does.
 e2e_pw_jack() {
     LD_LIBRARY_PATH="$E2E_PW_JACK_DIR${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$@"
+}
+
+# e2e_start_app_on_pipewire_jack APP: the app as pw-jack starts it, on a new display;
+# the probe and jack_lsp inherit the same library path.
+e2e_start_app_on_pipewire_jack() {
+    e2e_start_display
+    export LD_LIBRARY_PATH="$E2E_PW_JACK_DIR${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    e2e_start_app "$1"
 }
 
 e2e_wait_for_file() {
@@ -72,26 +81,32 @@ e2e_wait_for_file() {
     return 1
 }
 
-e2e_write_test_card() {
-    local factory class
-    echo "context.objects = ["
-    for factory in source sink; do
-        class=$([[ $factory == source ]] && echo "Audio/Source" || echo "Audio/Sink")
-        cat << EOC
+# e2e_null_node source|sink DESCRIPTION CHANNELS: an ALSA-null-backed node as a card's.
+e2e_null_node() {
+    local class positions k
+    class=$([[ $1 == source ]] && echo "Audio/Source" || echo "Audio/Sink")
+    positions=$(for ((k = 0; k < $3; k++)); do echo "AUX$k"; done | paste -sd, -)
+    cat << EOC
     { factory = adapter
       args = {
-          factory.name = api.alsa.pcm.$factory
-          node.name = "test_card_$factory"
-          node.description = "Test Card"
+          factory.name = api.alsa.pcm.$1
+          node.name = "$(tr ' A-Z' '_a-z' <<< "$2")_$1"
+          node.description = "$2"
           media.class = "$class"
           api.alsa.path = "null"
-          audio.channels = 8
-          audio.position = "AUX0,AUX1,AUX2,AUX3,AUX4,AUX5,AUX6,AUX7"
+          audio.channels = $3
+          audio.position = "$positions"
           object.linger = true
       }
     }
 EOC
-    done
+}
+
+# One card, "Test Card": source and sink share the description, 8 channels each.
+e2e_write_test_card() {
+    echo "context.objects = ["
+    e2e_null_node source "Test Card" 8
+    e2e_null_node sink "Test Card" 8
     echo "]"
 }
 

@@ -8,10 +8,7 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/pipewire.sh"
 
 e2e_start_pipewire
-e2e_start_display
-# As pw-jack starts it; the probe and jack_lsp inherit the same.
-export LD_LIBRARY_PATH="$E2E_PW_JACK_DIR${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-e2e_start_app "$E2E_APP"
+e2e_start_app_on_pipewire_jack "$E2E_APP"
 
 log=$(e2e_debug_log)
 grep -qF "Channel strips created: 8" "$log" || e2e_fail "expected 8 strips, not the monitors too"
