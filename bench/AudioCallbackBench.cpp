@@ -1,10 +1,11 @@
 // The audio callback for 32 channels x 256 samples against a baseline that does
 // only the unavoidable memory work: one RMS pass per input, one copy of the routed
-// channel into the pair, clearing the rest. The buffer is processed in place again
+// channel into the pair, clearing the rest, and the output stage over the pair. The buffer is processed in place again
 // and again: after the first block the silenced channels hold zeros, which costs
 // the same float work as any other normal value.
 
 #include "audio/AudioBlockProcessor.h"
+#include "audio/OutputStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +108,9 @@ void BM_Baseline (benchmark::State& state)
         for (int ch = 0; ch < numChannels; ++ch)
             if (ch != 6 && ch != 7)
                 juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), numSamples);
+
+        OutputStage::apply (buffer.getWritePointer (6), numSamples);
+        OutputStage::apply (buffer.getWritePointer (7), numSamples);
 
         benchmark::DoNotOptimize (levels);
         benchmark::DoNotOptimize (buffer.getReadPointer (6));

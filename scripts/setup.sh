@@ -12,9 +12,28 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
+    # a private PipeWire for the end-to-end tests of its JACK layer and ALSA plug-in
+    pipewire pipewire-bin pipewire-jack wireplumber dbus
     # install checks and the Debian package
     desktop-file-utils dpkg-dev file
 )
+
+# PipeWire's ALSA plug-in is only downloaded: installed, it would point every
+# user's default ALSA device at PipeWire. The tests unpack it for themselves.
+download_pipewire_alsa() {
+    local cache
+    cache="$(cd "$(dirname "$0")/.." && pwd)/.cache/debs"
+    compgen -G "$cache/pipewire-alsa_*.deb" > /dev/null && return 0
+    mkdir -p "$cache"
+    echo "Downloading pipewire-alsa into $cache"
+    (cd "$cache" && apt-get download pipewire-alsa 2> /dev/null) \
+        || { "${sudo[@]}" apt-get update && (cd "$cache" && apt-get download pipewire-alsa); }
+}
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,15 +42,13 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
+    download_pipewire_alsa
     exit 0
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-    sudo=(sudo)
-fi
 
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+download_pipewire_alsa

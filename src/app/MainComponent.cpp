@@ -5,6 +5,7 @@
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
+#include "audio/SelectedChannelsDeviceType.h"
 #include "diagnostics/ErrorHandler.h"
 #include "platform/BundleInfo.h"
 #include "platform/GainScale.h"
@@ -58,6 +59,7 @@ void MainComponent::start()
     setSize (800, 600);
 
     juce::Logger::writeToLog ("About to call setAudioChannels...");
+    SelectedChannelsDeviceType::addTo (deviceManager);
     setAudioChannels (32, 32);
     juce::Logger::writeToLog ("setAudioChannels completed");
 

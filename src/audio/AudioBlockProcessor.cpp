@@ -1,5 +1,6 @@
 #include "audio/AudioBlockProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -79,6 +80,7 @@ void AudioBlockProcessor::process (const juce::AudioSourceChannelInfo& info) noe
     route (map, info);
     raiseOutputLevel (targets, map, info);
     writeTestTone (map, info);
+    limitOutputs (map, info);
 }
 
 void AudioBlockProcessor::raiseInputLevels (const LevelTargets& targets,
@@ -216,4 +218,32 @@ void AudioBlockProcessor::writeTestTone (const ChannelMap& map, const juce::Audi
 
     // A restart stored by the message thread during this block must win.
     router.testTonePhase.compare_exchange_strong (startPhase, phase, std::memory_order_relaxed);
+}
+
+void AudioBlockProcessor::limitOutputs (const ChannelMap& map, const juce::AudioSourceChannelInfo& info) noexcept
+{
+    auto& buffer = *info.buffer;
+
+    if (info.numSamples <= 0 || isClear (buffer))
+        return;
+
+    const auto numChannels = buffer.getNumChannels();
+    const auto routed = (int64_t) router.selectedOutputPair.load (std::memory_order_relaxed);
+    const auto toned = (int64_t) currentOutputPair.load (std::memory_order_relaxed);
+    int done[4] = { -1, -1, -1, -1 };
+    int numDone = 0;
+
+    for (const auto pairIndex : { routed, toned })
+    {
+        const auto pair = findPair (map, pairIndex, numChannels);
+
+        for (const auto side : { pair.left, pair.right })
+        {
+            if (side < 0 || std::find (done, done + numDone, side) != done + numDone)
+                continue;
+
+            OutputStage::apply (buffer.getWritePointer (side, info.startSample), info.numSamples);
+            done[numDone++] = side;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioRouter.h"
 #include "audio/ChannelMap.h"
 #include "audio/LevelTargetExchange.h"
+#include "audio/OutputStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -10,7 +11,7 @@
 
 /** The monitor's signal path for one block: input levels, routing of the
     selected channel to the output pair at the gain, the output level and the
-    test tone. Channels are device channels, found in the buffer through the
+    test tone, then the output stage. Channels are device channels, found in the buffer through the
     channel map. Allocates nothing and takes no lock. [audio thread]
 */
 class AudioBlockProcessor final
@@ -45,6 +46,10 @@ private:
     void route (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
     void raiseOutputLevel (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
     void writeTestTone (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
+
+    /** Runs the output stage over the pairs that may carry sound (the routed pair and
+        the test tone's); every other channel is cleared already. */
+    void limitOutputs (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
 
     AudioRouter& router;
     const std::atomic<int>& currentOutputPair;

@@ -1,7 +1,12 @@
 #include "ui/DeviceSettingsTabContent.h"
 
+#include "audio/DeviceChannelRules.h"
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
+
+const juce::String DeviceSettingsTabContent::pipeWireNoteText =
+    "PipeWire's ALSA device carries inputs 1-2 and outputs 1-2 only. Every channel of an interface "
+    "is reached through PipeWire's JACK layer: start the app with pw-jack.";
 
 DeviceSettingsTabContent::DeviceSettingsTabContent()
 {
@@ -17,6 +22,12 @@ DeviceSettingsTabContent::DeviceSettingsTabContent()
         label->setFont (Typography::getFont (Typography::Style::Caption, Typography::Weight::Regular));
         label->setColour (juce::Label::textColourId, TextSecondary);
     }
+
+    addChildComponent (pipeWireNote);
+    pipeWireNote.setText (pipeWireNoteText, juce::dontSendNotification);
+    pipeWireNote.setJustificationType (juce::Justification::centredLeft);
+    pipeWireNote.setFont (Typography::getFont (Typography::Style::Caption, Typography::Weight::Regular));
+    pipeWireNote.setColour (juce::Label::textColourId, Tertiary);
 
     addAndMakeVisible (testToneButton);
     testToneButton.setButtonText ("Test Output");
@@ -35,8 +46,13 @@ DeviceSettingsTabContent::~DeviceSettingsTabContent()
 {
     // Only detach the selectors: they belong to the main component.
     for (auto* combo : { inputDeviceCombo, outputDeviceCombo, outputPairCombo })
+    {
         if (combo != nullptr)
+        {
+            combo->removeListener (this);
             removeChildComponent (combo);
+        }
+    }
 }
 
 void DeviceSettingsTabContent::setComboBoxes (juce::ComboBox* input, juce::ComboBox* output, juce::ComboBox* pair)
@@ -58,10 +74,23 @@ void DeviceSettingsTabContent::setComboBoxes (juce::ComboBox* input, juce::Combo
         combo->setColour (juce::ComboBox::arrowColourId, Primary);
         combo->setColour (juce::ComboBox::buttonColourId, BackgroundLight.withAlpha ((juce::uint8) 0xE6));
         combo->setColour (juce::ComboBox::focusedOutlineColourId, PrimaryLight);
+        combo->addListener (this);
         addAndMakeVisible (combo);
     }
 
+    updatePipeWireNote();
     resized();
+}
+
+void DeviceSettingsTabContent::updatePipeWireNote()
+{
+    auto shown = false;
+
+    for (auto* combo : { inputDeviceCombo, outputDeviceCombo })
+        if (combo != nullptr && DeviceChannelRules::isPipeWireAlsaDevice (combo->getText()))
+            shown = true;
+
+    pipeWireNote.setVisible (shown);
 }
 
 void DeviceSettingsTabContent::resized()
@@ -85,6 +114,7 @@ void DeviceSettingsTabContent::resized()
     placeColumn (inputDeviceLabel, inputDeviceCombo, 16, A - 12);
     placeColumn (outputDeviceLabel, outputDeviceCombo, 16 + A, A - 12);
     placeColumn (outputPairLabel, outputPairCombo, 16 + 2 * A, C);
+    pipeWireNote.setBounds (16, comboY + 34, W, 20);
 }
 
 void DeviceSettingsTabContent::paint (juce::Graphics& g)

@@ -8,6 +8,7 @@
     selectors (owned by the main component) and the test-tone button.
 */
 class DeviceSettingsTabContent final : public TabContent
+    , private juce::ComboBox::Listener
 {
 public:
     DeviceSettingsTabContent();
@@ -24,7 +25,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    static const juce::String pipeWireNoteText;
+    const juce::Label& getPipeWireNote() const noexcept { return pipeWireNote; }
+
 private:
+    void comboBoxChanged (juce::ComboBox*) override { updatePipeWireNote(); }
+
+    /** PipeWire's ALSA plug-in carries one pair: say where the other channels are. */
+    void updatePipeWireNote();
+
+    juce::Label pipeWireNote;
     juce::Label inputDeviceLabel, outputDeviceLabel, outputPairLabel;
     juce::TextButton testToneButton;
     juce::ComboBox* inputDeviceCombo = nullptr;

@@ -206,6 +206,32 @@ TEST (Levels, AnEmptyBlockChangesNoLevelAndWritesNoTone)
 }
 
 //==============================================================================
+TEST (OutputStageLast, AnOverloadAndNonFiniteInputsLeaveAsFullScaleAndSilence)
+{
+    BlockFixture f (4, 40);
+    const auto gain = juce::Decibels::decibelsToGain (12.0f);
+
+    for (int k = 0; k < 40; ++k)
+        f.buffer.setSample (1, k, k % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : (k % 3 == 1 ? 1.0f : -1.0f));
+
+    f.buffer.setSample (1, 38, std::numeric_limits<float>::infinity());
+    f.router.setSelectedInputChannel (1);
+    f.router.setSelectedOutputPair (1);
+    f.router.setGain (gain);
+
+    f.run();
+
+    for (int ch : { 2, 3 })
+    {
+        for (int k = 0; k < 40; ++k)
+        {
+            const auto expected = (k % 3 == 0 || k == 38) ? 0.0f : (k % 3 == 1 ? 1.0f : -1.0f);
+            ASSERT_EQ (f.buffer.getSample (ch, k), expected) << "channel " << ch << " sample " << k;
+        }
+    }
+}
+
+//==============================================================================
 float expectedTone (int k)
 {
     return (float) (std::sin (juce::MathConstants<double>::twoPi * 440.0 * k / 48000.0) * (double) 0.3f);

@@ -1,4 +1,5 @@
 #include "audio/AudioBlockProcessor.h"
+#include "support/Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@
 
 namespace
 {
-juce::BigInteger bits (std::initializer_list<int> set)
-{
-    juce::BigInteger b;
-    for (auto i : set)
-        b.setBit (i);
-    return b;
-}
-
 TEST (ChannelMap, CountsEachActiveChannelAmongTheActiveOnes)
 {
     const auto map = ChannelMap::fromActiveChannels (bits ({ 1, 2, 3 }), bits ({ 0, 1, 4, 5 }));

@@ -1,12 +1,18 @@
 // A JACK client for end-to-end tests: it feeds a different sine into each input
 // port of the app under test, records each of its output ports, and prints the
-// RMS of every recorded port and its frequency (from upward zero crossings) as
-// "rms <port> <value> freq <hz>" lines.
+// RMS of every recorded port, its frequency (from upward zero crossings), its
+// largest magnitude and how many samples were not finite, as
+// "rms <port> <value> freq <hz> peak <value> nonfinite <count>" lines.
 //
 //   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
+//                      [--amplitude A] [--in-ports P1,P2,..] [--out-ports P1,P2,..]
+//
+// --in-ports and --out-ports name the app's ports in full where they are not
+// NAME:in_k and NAME:out_k (a stream of PipeWire's ALSA plug-in, for example).
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -31,7 +37,10 @@ struct Probe
     double sums[maxChannels] {};
     unsigned long long counted[maxChannels] {};
     unsigned long long upCrossings[maxChannels] {};
+    unsigned long long nonFinite[maxChannels] {};
+    float peaks[maxChannels] {};
     float last[maxChannels] {};
+    double amplitude = 0.5;
 };
 
 double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
@@ -45,7 +54,7 @@ int process (jack_nframes_t numFrames, void* arg)
         auto* out = static_cast<float*> (jack_port_get_buffer (p.feeds[ch], numFrames));
 
         for (jack_nframes_t k = 0; k < numFrames; ++k)
-            out[k] = (float) (0.5 * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
+            out[k] = (float) (p.amplitude * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
     }
 
     p.frame += numFrames;
@@ -58,6 +67,13 @@ int process (jack_nframes_t numFrames, void* arg)
 
             for (jack_nframes_t k = 0; k < numFrames; ++k)
             {
+                if (! std::isfinite (in[k]))
+                {
+                    ++p.nonFinite[ch];
+                    continue;
+                }
+
+                p.peaks[ch] = std::max (p.peaks[ch], std::abs (in[k]));
                 p.sums[ch] += (double) in[k] * (double) in[k];
 
                 if (p.last[ch] < 0.0f && in[k] >= 0.0f)
@@ -85,12 +101,33 @@ bool waitForPort (jack_client_t* client, const std::string& name, int timeoutMs)
 
     return false;
 }
+
+std::vector<std::string> splitList (const std::string& list)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+
+    while (start <= list.size())
+    {
+        const auto comma = list.find (',', start);
+        items.push_back (list.substr (start, comma == std::string::npos ? std::string::npos : comma - start));
+
+        if (comma == std::string::npos)
+            break;
+
+        start = comma + 1;
+    }
+
+    return items;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     std::string target = "AudioCorvane";
     int channels = 8, settleMs = 500, measureMs = 1000;
+    double amplitude = 0.5;
+    std::vector<std::string> inPorts, outPorts;
 
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -104,6 +141,23 @@ int main (int argc, char** argv)
             settleMs = std::atoi (argv[i + 1]);
         else if (flag == "--measure-ms")
             measureMs = std::atoi (argv[i + 1]);
+        else if (flag == "--amplitude")
+            amplitude = std::atof (argv[i + 1]);
+        else if (flag == "--in-ports")
+            inPorts = splitList (argv[i + 1]);
+        else if (flag == "--out-ports")
+            outPorts = splitList (argv[i + 1]);
+    }
+
+    if (! inPorts.empty() || ! outPorts.empty())
+    {
+        if (inPorts.size() != outPorts.size())
+        {
+            std::fprintf (stderr, "probe: --in-ports and --out-ports need as many ports each\n");
+            return 2;
+        }
+
+        channels = (int) inPorts.size();
     }
 
     if (channels < 1 || channels > maxChannels)
@@ -113,6 +167,7 @@ int main (int argc, char** argv)
     }
 
     Probe probe;
+    probe.amplitude = amplitude;
     jack_status_t status {};
     probe.client = jack_client_open ("corvane_probe", JackNoStartServer, &status);
 
@@ -144,8 +199,8 @@ int main (int argc, char** argv)
     for (int ch = 0; ch < channels; ++ch)
     {
         const auto index = std::to_string (ch + 1);
-        const auto appIn = target + ":in_" + index;
-        const auto appOut = target + ":out_" + index;
+        const auto appIn = inPorts.empty() ? target + ":in_" + index : inPorts[(size_t) ch];
+        const auto appOut = outPorts.empty() ? target + ":out_" + index : outPorts[(size_t) ch];
 
         if (! waitForPort (probe.client, appIn, 10000) || ! waitForPort (probe.client, appOut, 10000))
         {
@@ -171,7 +226,7 @@ int main (int argc, char** argv)
         const auto n = probe.counted[ch];
         const auto rms = n > 0 ? std::sqrt (probe.sums[ch] / (double) n) : -1.0;
         const auto freq = n > 0 ? (double) probe.upCrossings[ch] * probe.sampleRate / (double) n : 0.0;
-        std::printf ("rms out_%d %.6f freq %.1f\n", ch + 1, rms, freq);
+        std::printf ("rms out_%d %.6f freq %.1f peak %.6f nonfinite %llu\n", ch + 1, rms, freq, (double) probe.peaks[ch], probe.nonFinite[ch]);
     }
 
     jack_client_close (probe.client);

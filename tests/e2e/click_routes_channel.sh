@@ -19,11 +19,7 @@ e2e_click "$strip3_x" "$strip3_y"
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
-e2e_expect_tone "$probe_output" out_1 "$(e2e_input_hz 3)"
-e2e_expect_tone "$probe_output" out_2 "$(e2e_input_hz 3)"
-for ch in 3 4 5 6 7 8; do
-    e2e_expect_silent "$probe_output" "out_$ch"
-done
+e2e_expect_only_on_pair "$probe_output" 3 1
 
 e2e_click "$strip3_x" "$strip3_y"
 probe_output=$(e2e_probe --settle-ms 300 --measure-ms 500)

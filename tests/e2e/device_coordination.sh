@@ -36,11 +36,7 @@ choose_next_item "${pair_selector[@]}" Down
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
-e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"
-e2e_expect_tone "$probe_output" out_4 "$(e2e_input_hz 3)"
-for ch in 1 2 5 6 7 8; do
-    e2e_expect_silent "$probe_output" "out_$ch"
-done
+e2e_expect_only_on_pair "$probe_output" 3 2
 
 # Another client patched in and out: nothing is re-opened, nothing changes.
 opens_before=$(grep -c "OUTPUT DEVICE CHANGED" "$(e2e_debug_log)")

@@ -163,6 +163,19 @@ e2e_expect_tone() {
         || e2e_fail "$2 should carry $3 Hz at rms 0.354 (rms $rms, freq $freq)"
 }
 
+# e2e_expect_only_on_pair PROBE_OUTPUT INPUT PAIR: input INPUT's tone on both outputs
+# of pair PAIR (1-based) and silence on the other outputs of the 8.
+e2e_expect_only_on_pair() {
+    local ch
+    for ch in $(seq 8); do
+        if ((ch == 2 * $3 - 1 || ch == 2 * $3)); then
+            e2e_expect_tone "$1" "out_$ch" "$(e2e_input_hz "$2")"
+        else
+            e2e_expect_silent "$1" "out_$ch"
+        fi
+    done
+}
+
 # The probe feeds input channel k (1-based) with a sine of 110 * (k + 1) Hz.
 e2e_input_hz() {
     echo $((110 * ($1 + 1)))
