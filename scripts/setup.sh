@@ -12,8 +12,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
-    # install checks and the Debian package
-    desktop-file-utils dpkg-dev file
+    # install checks and the Debian package (xdg-mime reads the MIME database
+    # through libfile-mimeinfo-perl when no desktop is running)
+    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
 )
 
 missing=()
