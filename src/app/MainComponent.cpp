@@ -407,6 +407,11 @@ void MainComponent::openRecentFile (int position)
     forgetMissingRecentFile (file);
 }
 
+void MainComponent::openConfigurationFile (const juce::File& file)
+{
+    configurationManager.loadConfigurationFromFile (file);
+}
+
 void MainComponent::forgetMissingRecentFile (const juce::File& file)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,

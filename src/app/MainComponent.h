@@ -61,6 +61,8 @@ public:
     /** A recent file that vanished after the menu was built: said, and dropped from the list. */
     void forgetMissingRecentFile (const juce::File& file);
     ConfigurationManager& getConfigurationManager() noexcept { return configurationManager; }
+    /** Loads a configuration as File > Open does with the file chosen. */
+    void openConfigurationFile (const juce::File& file);
     static juce::File getDocumentationFile();
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
