@@ -33,6 +33,11 @@ done
 opener=$(xdg-mime query default application/x-audio-corvane)
 [[ "$opener" == audio-corvane.desktop ]] || e2e_fail "configurations open with '$opener'"
 
+# Started by name through PATH, as the desktop entry starts it, it finds its bundle.
+version=$(sed -n 's:.*<string>\([0-9.]*\)</string>.*:\1:p' "$prefix/lib/audio-corvane/Contents/Info.plist" | head -n 1)
+by_name=$(cd "$E2E_TMP" && PATH="$prefix/bin:$PATH" audio-corvane --version)
+[[ "$by_name" == "Audio Corvane $version" ]] || e2e_fail "started through PATH it says '$by_name'"
+
 e2e_start_jack
 e2e_start_display
 e2e_start_app "$prefix/bin/audio-corvane"
@@ -41,7 +46,6 @@ e2e_click 400 584 # "Report a Bug" in the footer
 sleep 1
 report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
 [[ -n "$report" ]] || e2e_fail "no bug report was written"
-version=$(sed -n 's:.*<string>\([0-9.]*\)</string>.*:\1:p' "$prefix/lib/audio-corvane/Contents/Info.plist" | head -n 1)
 grep -qF "Version: $version" "$report" || e2e_fail "the report does not name version $version"
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 
