@@ -14,8 +14,9 @@ packages=(
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
     # a private PipeWire for the end-to-end tests of its JACK layer and ALSA plug-in
     pipewire pipewire-bin pipewire-jack wireplumber dbus
-    # install checks and the Debian package
-    desktop-file-utils dpkg-dev file
+    # install checks and the Debian package (xdg-mime reads the MIME database
+    # through libfile-mimeinfo-perl when no desktop is running)
+    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
 )
 
 # PipeWire's ALSA plug-in is only downloaded: installed, it would point every

@@ -13,7 +13,12 @@ juce::String sizeText (const juce::Component& c)
 }
 } // namespace
 
-const juce::String AudioInputMonitorApplication::getApplicationVersion()
+AudioInputMonitorApplication::AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel)
+    : fileToOpenAtStart (fileToOpen), instanceChannel (std::move (channel))
+{
+}
+
+juce::String AudioInputMonitorApplication::getVersion()
 {
     return BundleInfo::getShortVersion ("0.0.0");
 }
@@ -64,10 +69,52 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
     quitSignals = std::make_unique<QuitSignalWatcher>();
     quitSignals->onQuitRequested = [this]
     { systemRequestedQuit(); };
+
+    // Posted after the start-up's own steps (the device bring-up, the restored pair),
+    // so the file's settings are the last word, as when the user opens it.
+    if (fileToOpenAtStart != juce::File())
+        juce::MessageManager::callAsync ([this, file = fileToOpenAtStart]
+                                         { openConfigurationFile (file); });
+
+    if (instanceChannel != nullptr)
+    {
+        if (instanceChannel->replacedStaleSocket())
+            juce::Logger::writeToLog ("Instance channel: replaced the socket a previous run left behind");
+
+        instanceChannel->onHandOver = [this] (const juce::File& file)
+        { takeHandOver (file); };
+        instanceChannel->onRefusedPeer = [] (uid_t user)
+        { juce::Logger::writeToLog ("Instance channel: refused a connection from user " + juce::String ((int) user)); };
+        instanceChannel->startListening();
+    }
+}
+
+void AudioInputMonitorApplication::openConfigurationFile (const juce::File& file)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    if (auto* main = dynamic_cast<MainComponent*> (mainWindow->getContentComponent()))
+        main->openConfigurationFile (file);
+}
+
+void AudioInputMonitorApplication::takeHandOver (const juce::File& file)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    juce::Logger::writeToLog ("Another start handed over: " + (file == juce::File() ? juce::String ("no file") : file.getFullPathName()));
+
+    mainWindow->setMinimised (false);
+    mainWindow->toFront (true);
+
+    if (file != juce::File())
+        openConfigurationFile (file);
 }
 
 void AudioInputMonitorApplication::shutdown()
 {
+    instanceChannel.reset();
     quitSignals.reset();
     UpdateChecker::getInstance().stop();
     mainWindow.reset();

@@ -1,21 +1,27 @@
 #pragma once
 
 #include "app/QuitSignalWatcher.h"
+#include "platform/InstanceChannel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 /** The process's application object: it installs the crash handler first and
-    then builds the one main window around the main component.
+    then builds the one main window around the main component. It opens the file
+    the command line named, and those that later starts hand over.
 */
 class AudioInputMonitorApplication final : public juce::JUCEApplication
 {
 public:
     AudioInputMonitorApplication() = default;
+    /** `channel` is the claimed one-instance channel, or nullptr when this instance runs alone. */
+    AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel);
 
     const juce::String getApplicationName() override { return "Audio Corvane"; }
-    const juce::String getApplicationVersion() override;
+    const juce::String getApplicationVersion() override { return getVersion(); }
+    /** Needs no application object, for --version before the framework starts. */
+    static juce::String getVersion();
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
@@ -37,6 +43,11 @@ public:
     };
 
 private:
+    void openConfigurationFile (const juce::File& file);
+    void takeHandOver (const juce::File& file);
+
+    juce::File fileToOpenAtStart;
+    std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalWatcher> quitSignals;
 };

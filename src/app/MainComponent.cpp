@@ -454,6 +454,11 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
     return tab;
 }
 
+void MainComponent::openConfigurationFile (const juce::File& file)
+{
+    configurationManager.loadConfigurationFromFile (file);
+}
+
 //==============================================================================
 void MainComponent::showGain (float gain)
 {

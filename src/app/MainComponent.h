@@ -53,6 +53,9 @@ public:
 
     /** [message thread] */
     void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
+
+    /** Loads a configuration as File > Open does with the file chosen. */
+    void openConfigurationFile (const juce::File& file);
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}

@@ -1,5 +1,6 @@
 #include "config/ConfigurationManager.h"
 
+#include "config/ConfigurationFileType.h"
 #include "config/RecentFilesManager.h"
 
 namespace
@@ -28,7 +29,7 @@ juce::File ConfigurationManager::getStartFolder() const
 
 juce::File ConfigurationManager::withConfigurationExtension (const juce::File& chosen)
 {
-    return chosen.hasFileExtension (".corvane") ? chosen : chosen.withFileExtension (".corvane");
+    return chosen.hasFileExtension (ConfigurationFileType::extension) ? chosen : chosen.withFileExtension (ConfigurationFileType::extension);
 }
 
 //==============================================================================
@@ -56,7 +57,7 @@ void ConfigurationManager::newConfiguration()
 
 void ConfigurationManager::openConfiguration()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Open Configuration", getStartFolder(), "*.corvane");
+    fileChooser = std::make_unique<juce::FileChooser> ("Open Configuration", getStartFolder(), ConfigurationFileType::pattern);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser)
                               {
@@ -161,7 +162,7 @@ void ConfigurationManager::saveConfiguration()
 
 void ConfigurationManager::saveConfigurationAs()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Save Configuration As", getStartFolder(), "*.corvane");
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Configuration As", getStartFolder(), ConfigurationFileType::pattern);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
                               [this] (const juce::FileChooser& chooser)

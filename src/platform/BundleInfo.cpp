@@ -4,11 +4,12 @@
 
 juce::File BundleInfo::getBundleFolder()
 {
-    const auto app = juce::File::getSpecialLocation (juce::File::currentApplicationFile);
 #if JUCE_MAC
-    return app;
+    return juce::File::getSpecialLocation (juce::File::currentApplicationFile);
 #else
-    return app.getParentDirectory();
+    // The kernel's record of the executable: a start through PATH (as the desktop
+    // entry starts it) or through bin/audio-corvane still finds Contents/.
+    return juce::File::getSpecialLocation (juce::File::hostApplicationPath).getParentDirectory();
 #endif
 }
 

@@ -12,6 +12,10 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e-XXXXXX")
 export HOME="$E2E_TMP/home"
 mkdir -p "$HOME"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
+# The app keeps to one instance per user session through a socket in here: a
+# private one per test, so that parallel runs never hand files to each other.
+export XDG_RUNTIME_DIR="$E2E_TMP/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # One fixed name per scenario: JACK keeps a small table of server names, and a
 # fresh name per run would fill it whenever a server is not shut down cleanly.
 export JACK_DEFAULT_SERVER="corvane-e2e-$(basename "$0" .sh)"
@@ -94,9 +98,9 @@ e2e_start_display() {
     "$(dirname "${BASH_SOURCE[0]}")/../../scripts/prepare-display.sh"
 }
 
-# e2e_start_app APP: starts the app and waits for its audio to be up.
+# e2e_start_app APP [ARGUMENT...]: starts the app and waits for its audio to be up.
 e2e_start_app() {
-    "$1" > "$E2E_TMP/app.out" 2>&1 &
+    "$@" > "$E2E_TMP/app.out" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=($E2E_APP_PID)
     e2e_wait_for_log "setAudioChannels completed" 20
@@ -133,6 +137,16 @@ e2e_wait_for_log() {
         sleep 0.1
     done
     e2e_fail "the debug log never said: $1"
+}
+
+# e2e_write_configuration FILE PAIR: a configuration file for the dummy interface
+# "system" that selects that output pair (0-based).
+e2e_write_configuration() {
+    cat > "$1" << XML
+<?xml version="1.0" encoding="UTF-8"?>
+<AudioCorvaneConfiguration version="1" targetInputDevice="system" targetOutputDevice="system"
+                           selectedOutputPair="$2" outputGain="1.0"/>
+XML
 }
 
 # e2e_rms_of PROBE_OUTPUT PORT: the measured RMS of one output port.
