@@ -39,7 +39,7 @@ TEST_F (ConfigurationFileTypeTest, MagicAndRootElementKnowASavedConfiguration)
 {
     juce::TemporaryFile saved (ConfigurationFileType::extension);
     ConfigFile config;
-    config.trackNames = { { 0, "Kick" } };
+    config.setup.trackNames = { { 0, "Kick" } };
     ASSERT_TRUE (config.saveToFile (saved.getFile()));
 
     const auto* match = type->getChildByName ("magic") != nullptr ? type->getChildByName ("magic")->getChildByName ("match") : nullptr;
