@@ -28,7 +28,7 @@ e2e_start_pipewire() {
     # Our own PipeWire is the only JACK server these tests may reach.
     unset JACK_DEFAULT_SERVER PIPEWIRE_REMOTE
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
     # The servers' configuration only: the app keeps its settings in the temporary HOME.
     E2E_PW_CONFIG="$E2E_TMP/pw-config"
