@@ -11,7 +11,9 @@
 # CORVANE_BENCH_SECONDS (default 10) is the length of each measurement and
 # CORVANE_BENCH_INPUTS (default "8 32") the input counts. The machine should be
 # otherwise idle; on a shared one, run it under the build lock. With
-# CORVANE_BENCH_SHOTS set to a folder, a screenshot of each subject goes there.
+# CORVANE_BENCH_SHOTS set to a folder, a screenshot of each subject goes there;
+# with CORVANE_BENCH_PERF set to a path prefix, the app's run with signal is also
+# profiled into PREFIX-INPUTS.data (perf record).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -140,8 +142,14 @@ run_subject() {
     if [[ -n "${CORVANE_BENCH_SHOTS:-}" ]]; then
         import -window root "$CORVANE_BENCH_SHOTS/$client-$count.png" 2> /dev/null || true
     fi
+    local perf_pid=
+    if [[ -n "${CORVANE_BENCH_PERF:-}" && $client == AudioCorvane ]]; then
+        perf record -F 499 -g -o "$CORVANE_BENCH_PERF-$count.data" -p "$pid" -- sleep "$seconds" > "$tmp/perf.out" 2>&1 &
+        perf_pid=$!
+    fi
     measure "$pid" "$xvfb_pid"
     local live=("${usage[@]}")
+    [[ -z "$perf_pid" ]] || wait "$perf_pid" || true
     stop "$feeder_pid"
 
     # The meters fall and the held peaks fade out before silence is measured.

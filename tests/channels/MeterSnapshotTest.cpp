@@ -31,6 +31,8 @@ struct SnapshotCase
     float scale;
     float level;
     int ticksAfter; // silent ticks after the level: the decay and the peak's fade
+
+    friend void PrintTo (const SnapshotCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::unique_ptr<AudioMeterBase> makeMeter (const SnapshotCase& c)
@@ -133,4 +135,70 @@ INSTANTIATE_TEST_SUITE_P (
                        SnapshotCase { "MiniNearFullScale", Kind::mini, 120, 8, 1.0f, 0.8f, 0 },
                        SnapshotCase { "MiniDoubleScale", Kind::mini, 40, 6, 2.0f, 0.5f, 0 }),
     CaseName {});
+//==============================================================================
+/** A meter painted once whole, then on every tick only where the tick asked, as
+    the window does: the parent's background first, then the meter. Shapes cut by
+    the repainted area's edge are rasterised a little differently, which moves
+    their blended pixels by up to a few levels; a stale area would be far off. */
+struct IncrementalCase
+{
+    const char* name;
+    Kind kind;
+    int width, height;
+    float scale;
+
+    friend void PrintTo (const IncrementalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MeterRepaintArea : public ::testing::TestWithParam<IncrementalCase>
+{
+};
+
+TEST_P (MeterRepaintArea, PaintingOnlyWhatTicksAskForGivesTheFullPicture)
+{
+    const auto& c = GetParam();
+    auto meter = makeMeter ({ c.name, c.kind, c.width, c.height, c.scale, 0.0f, 0 });
+    auto image = render (*meter, c.scale);
+    juce::Random random (7);
+    int repaints = 0;
+
+    // Rises, falls, the held peak's fade and silence.
+    for (int tick = 0; tick < 260; ++tick)
+    {
+        if (tick < 120 && tick % 9 < 4)
+            meter->raiseLevel (random.nextFloat());
+
+        const auto area = meter->tick();
+
+        if (area.isEmpty())
+            continue;
+
+        ++repaints;
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (c.scale));
+        g.reduceClipRegion (area);
+        g.fillAll (ColorScheme::BackgroundDark);
+        meter->paintEntireComponent (g, false);
+
+        const auto whole = render (*meter, c.scale);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ASSERT_LE (ComponentProbe::distance (image.getPixelAt (x, y), whole.getPixelAt (x, y)), 4)
+                    << "tick " << tick << ", pixel " << x << ", " << y << ", repainted " << area.toString() << ", " << image.getPixelAt (x, y).toString() << " for " << whole.getPixelAt (x, y).toString();
+    }
+
+    EXPECT_GT (repaints, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P (Meters,
+                          MeterRepaintArea,
+                          ::testing::Values (IncrementalCase { "Strip", Kind::strip, 200, 150, 1.0f },
+                                             IncrementalCase { "StripOfAWindowOfEight", Kind::strip, 161, 161, 1.0f },
+                                             IncrementalCase { "SelectedStripOfAWindowOfThirtyTwo", Kind::selectedStrip, 76, 76, 1.0f },
+                                             IncrementalCase { "StripDoubleScale", Kind::strip, 131, 97, 2.0f },
+                                             IncrementalCase { "Output", Kind::output, 150, 216, 1.0f },
+                                             IncrementalCase { "Mini", Kind::mini, 40, 6, 1.0f },
+                                             IncrementalCase { "MiniDoubleScale", Kind::mini, 120, 8, 2.0f }),
+                          CaseName {});
 } // namespace
