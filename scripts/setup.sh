@@ -8,8 +8,10 @@ packages=(
     g++ cmake make pkg-config git clang-format ccache
     # framework and audio back-ends
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
-    # tests and benchmarks
+    # tests and benchmarks; the reference mixer of the CPU comparison, with the
+    # Python GTK bindings its package leaves out, and the profiler
     libgtest-dev libgmock-dev libbenchmark-dev
+    jack-mixer python3-gi python3-gi-cairo gir1.2-gtk-3.0 linux-perf
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
     # a private PipeWire for the end-to-end tests of its JACK layer and ALSA plug-in

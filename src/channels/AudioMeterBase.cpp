@@ -62,17 +62,30 @@ bool AudioMeterBase::advance() noexcept
     const auto newPeakLevel = peakShown ? peakLevel : 0.0f;
     const auto newPeakAlpha = peakShown ? peakAlpha : 0.0f;
 
-    if (position == shownPosition && newPeakLevel == shownPeakLevel && newPeakAlpha == shownPeakAlpha)
+    if (position == shown.position && newPeakLevel == shown.peakLevel && newPeakAlpha == shown.peakAlpha)
         return false;
 
-    shownPosition = position;
-    shownPeakLevel = newPeakLevel;
-    shownPeakAlpha = newPeakAlpha;
+    shown = { position, newPeakLevel, newPeakAlpha };
     return true;
+}
+
+juce::Rectangle<int> AudioMeterBase::tick()
+{
+    const auto before = shown;
+
+    if (! advance())
+        return {};
+
+    return getChangedArea (before, shown).getIntersection (getLocalBounds());
+}
+
+juce::Rectangle<int> AudioMeterBase::getChangedArea (const Shown&, const Shown&) const
+{
+    return getLocalBounds();
 }
 
 void AudioMeterBase::timerCallback()
 {
-    if (advance())
-        repaint();
+    if (const auto area = tick(); ! area.isEmpty())
+        repaint (area);
 }

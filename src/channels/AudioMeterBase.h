@@ -8,7 +8,8 @@
     timer that takes it, lets the shown level fall back and keeps a peak marker.
 
     A tick repaints only when what the meter shows changed (its position on the
-    scale or its peak marker), so a silent window costs no painting.
+    scale or its peak marker), and only the part of it that changed, so a silent
+    window costs no painting.
 */
 class AudioMeterBase : public juce::Component
     , private juce::Timer
@@ -26,6 +27,10 @@ public:
     /** One timer tick. Returns whether what the meter shows changed. [message thread] */
     bool advance() noexcept;
 
+    /** One timer tick, as the timer runs it. Returns the area to repaint, empty
+        when nothing visible changed. [message thread] */
+    juce::Rectangle<int> tick();
+
     float getDisplayLevel() const noexcept { return displayLevel; }
     float getPeakLevel() const noexcept { return peakLevel; }
     float getPeakAlpha() const noexcept { return peakAlpha; }
@@ -33,6 +38,18 @@ public:
     int getPeakFadeCounter() const noexcept { return peakFadeCounter; }
 
 protected:
+    /** What a repaint shows: the position on the scale and the peak marker. */
+    struct Shown
+    {
+        float position = 0.0f;
+        float peakLevel = 0.0f;
+        float peakAlpha = 0.0f;
+    };
+
+    /** The part of the meter that looks different after going from one shown state
+        to the other; empty when nothing visible changed. The whole meter by default. */
+    virtual juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const;
+
     void setPeakHoldEnabled (bool shouldHold) noexcept { peakHoldEnabled = shouldHold; }
     bool isPeakShown() const noexcept;
 
@@ -48,9 +65,7 @@ private:
     void timerCallback() override;
 
     // What the last repaint showed.
-    float shownPosition = 0.0f;
-    float shownPeakLevel = 0.0f;
-    float shownPeakAlpha = 0.0f;
+    Shown shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioMeterBase)
 };

@@ -3,9 +3,43 @@
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int numSegments = 24;
+
+/** How many segments, from the left, a meter position lights. */
+int litSegmentsAt (float position) noexcept
+{
+    int count = 0;
+
+    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
+        ++count;
+
+    return count;
+}
+
+/** Width of one segment in a meter frame; they start at x = 16, 2 apart. In
+    narrow strips it is negative and the segments run into one bar. */
+float segmentWidth (juce::Rectangle<float> frame) noexcept
+{
+    return (juce::jmax (0.0f, frame.getWidth() - 8.0f) - 46.0f) / (float) numSegments;
+}
+
+/** The pixels segment i may touch, lit or not, its glow included. Segments of
+    negative width are drawn as shapes turned inside out, which bulge a little. */
+juce::Rectangle<int> segmentFootprint (juce::Rectangle<float> frame, int i) noexcept
+{
+    const auto s = segmentWidth (frame);
+    const auto x = 16.0f + (float) i * (s + 2.0f);
+    const auto bulge = s < 0.0f ? 2.0f : 0.0f;
+    const auto left = x - 2.0f + juce::jmin (0.0f, s) - bulge;
+    const auto right = x + juce::jmax (0.0f, s) + 2.0f + bulge;
+    return juce::Rectangle<float>::leftTopRightBottom (left, frame.getY() + 2.0f - bulge, right, frame.getBottom() - 2.0f + bulge)
+        .getSmallestIntegerContainer()
+        .expanded (1, 0);
+}
 
 juce::Colour alpha (juce::Colour c, int a)
 {
@@ -99,14 +133,49 @@ juce::Rectangle<float> ChannelStrip::getMeterFrame (float w, float h) noexcept
     return { 12.0f, 12.0f + ih - mh, iw, mh };
 }
 
+juce::Rectangle<int> ChannelStrip::getSegmentArea (int w, int h) noexcept
+{
+    const auto frame = getMeterFrame ((float) w, (float) h);
+
+    // Segments folded onto each other: the meter is painted whole, as it comes.
+    if (segmentWidth (frame) <= -2.0f || frame.getHeight() < 9.0f)
+        return {};
+
+    // Where the frame's fill covers every pixel, clear of its rounded corners.
+    return frame.reduced (3.0f, 2.0f).getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> ChannelStrip::getChangedArea (const Shown& before, const Shown& after) const
+{
+    const auto from = litSegmentsAt (before.position);
+    const auto to = litSegmentsAt (after.position);
+
+    if (from == to)
+        return {};
+
+    if (getSegmentArea (getWidth(), getHeight()).isEmpty())
+        return getLocalBounds();
+
+    const auto frame = getMeterFrame ((float) getWidth(), (float) getHeight());
+    return segmentFootprint (frame, juce::jmin (from, to)).getUnion (segmentFootprint (frame, juce::jmax (from, to) - 1));
+}
+
 void ChannelStrip::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
+    const auto segments = getSegmentArea (getWidth(), getHeight());
+    // A tick repaints segments only, over the frame's opaque fill.
+    const auto onlySegments = ! segments.isEmpty() && segments.contains (g.getClipBounds());
 
-    paintBackground (g, w, h);
-    paintLabel (g, w, h);
-    paintMeter (g, w, h);
+    if (! onlySegments)
+    {
+        paintBackground (g, w, h);
+        paintLabel (g, w, h);
+    }
+
+    paintMeterFrame (g, w, h);
+    paintSegments (g, w, h, litSegmentsAt (levelToPosition (displayLevel)));
 
     if (isSelected)
         paintSelectionGlow (g, w, h);
@@ -148,6 +217,9 @@ void ChannelStrip::paintBackground (juce::Graphics& g, float w, float h) const
 
 void ChannelStrip::paintLabel (juce::Graphics& g, float w, float h) const
 {
+    if (! g.clipRegionIntersects (getLabelArea (w, h).getSmallestIntegerContainer()))
+        return;
+
     auto text = juce::String (channelIndex + 1);
 
     if (channelName.isNotEmpty())
@@ -160,7 +232,7 @@ void ChannelStrip::paintLabel (juce::Graphics& g, float w, float h) const
     g.drawText (text, getLabelArea (w, h), juce::Justification::centred, true);
 }
 
-void ChannelStrip::paintMeter (juce::Graphics& g, float w, float h) const
+void ChannelStrip::paintMeterFrame (juce::Graphics& g, float w, float h) const
 {
     using namespace ColorScheme;
 
@@ -169,19 +241,29 @@ void ChannelStrip::paintMeter (juce::Graphics& g, float w, float h) const
     g.fillRoundedRectangle (frame, 6.0f);
     g.setColour (isSelected ? BorderFocus : BorderNormal);
     g.drawRoundedRectangle (frame, 6.0f, 1.0f);
+}
 
-    const auto sw = juce::jmax (0.0f, frame.getWidth() - 8.0f);
+void ChannelStrip::paintSegments (juce::Graphics& g, float w, float h, int litCount) const
+{
+    using namespace ColorScheme;
+
+    const auto frame = getMeterFrame (w, h);
     const auto sh = juce::jmax (0.0f, frame.getHeight() - 8.0f);
-    const auto s = (sw - 46.0f) / (float) numSegments;
-    const auto lit = levelToPosition (displayLevel);
+    const auto s = segmentWidth (frame);
 
     for (int i = 0; i < numSegments; ++i)
     {
+        const auto footprint = segmentFootprint (frame, i);
+
+        if (! g.clipRegionIntersects (footprint))
+            continue;
+
         const auto x = 16.0f + (float) i * (s + 2.0f);
+
         const auto threshold = (float) (i + 1) / (float) numSegments;
         const auto colour = threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
 
-        if (lit >= threshold)
+        if (i < litCount)
         {
             g.setColour (colour);
             g.fillRoundedRectangle (x, frame.getY() + 4.0f, s, sh, 2.0f);
@@ -203,6 +285,9 @@ void ChannelStrip::paintSelectionGlow (juce::Graphics& g, float w, float h)
 
     if (glowImage.isValid())
         g.drawImageAt (glowImage, 0, 0);
+
+    if (getSegmentArea (getWidth(), getHeight()).contains (g.getClipBounds()))
+        return;
 
     g.setColour (ColorScheme::FocusRing);
     g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f), 10.0f, 1.5f);

@@ -39,10 +39,16 @@ public:
     static juce::Rectangle<float> getLabelArea (float w, float h) noexcept;
     static juce::Rectangle<float> getMeterFrame (float w, float h) noexcept;
 
+    /** The part of the meter frame that the segments and their glow take, which
+        ticks repaint; empty when the strip is too small for segments. */
+    static juce::Rectangle<int> getSegmentArea (int w, int h) noexcept;
+
 private:
+    juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const override;
     void paintBackground (juce::Graphics&, float w, float h) const;
     void paintLabel (juce::Graphics&, float w, float h) const;
-    void paintMeter (juce::Graphics&, float w, float h) const;
+    void paintMeterFrame (juce::Graphics&, float w, float h) const;
+    void paintSegments (juce::Graphics&, float w, float h, int litCount) const;
     void paintSelectionGlow (juce::Graphics&, float w, float h);
     void renderGlowImage();
 

@@ -8,6 +8,19 @@ namespace
 constexpr float minGainDb = -60.0f;
 constexpr float maxGainDb = 12.0f;
 constexpr int numSegments = 12;
+
+/** Whether segment k (0 at the top) is lit at a meter position. */
+bool isLit (int k, float position) noexcept
+{
+    return position >= (float) (numSegments - k) / (float) numSegments;
+}
+
+/** What the chevron at a peak level may touch, its rounded stroke included. */
+juce::Rectangle<int> chevronBounds (juce::Rectangle<float> m, float peakLevel)
+{
+    const auto y = m.getHeight() * (1.0f - peakLevel) + m.getY();
+    return juce::Rectangle<float> (m.getX() - 12.0f, y - 6.0f, 9.0f, 12.0f).getSmallestIntegerContainer();
+}
 } // namespace
 
 IntegratedOutputMeter::IntegratedOutputMeter()
@@ -93,6 +106,30 @@ void IntegratedOutputMeter::setGainFromY (int y)
 }
 
 //==============================================================================
+juce::Rectangle<float> IntegratedOutputMeter::getSegmentBounds (int k) const noexcept
+{
+    const auto m = meterArea.toFloat();
+    const auto t = (m.getHeight() - 11.0f) / (float) numSegments;
+    return { m.getX(), m.getY() + (float) k * (t + 1.0f), m.getWidth(), t };
+}
+
+juce::Rectangle<int> IntegratedOutputMeter::getChangedArea (const Shown& before, const Shown& after) const
+{
+    juce::Rectangle<int> changed;
+
+    for (int k = 0; k < numSegments; ++k)
+        if (isLit (k, before.position) != isLit (k, after.position))
+            changed = changed.getUnion (getSegmentBounds (k).expanded (3.0f).getSmallestIntegerContainer());
+
+    if (before.peakLevel != after.peakLevel || before.peakAlpha != after.peakAlpha)
+    {
+        const auto m = meterArea.toFloat();
+        changed = changed.getUnion (chevronBounds (m, before.peakLevel)).getUnion (chevronBounds (m, after.peakLevel));
+    }
+
+    return changed;
+}
+
 void IntegratedOutputMeter::paint (juce::Graphics& g)
 {
     paintGainMarker (g);
@@ -102,8 +139,13 @@ void IntegratedOutputMeter::paint (juce::Graphics& g)
 
     // 0 dB of the gain scale, across the segment column.
     const auto m = meterArea.toFloat();
-    g.setColour (ColorScheme::TextPrimary.withAlpha ((juce::uint8) 0x66));
-    g.drawLine (m.getX() - 4.0f, m.getY() + m.getHeight() / 6.0f, m.getRight(), m.getY() + m.getHeight() / 6.0f, 1.0f);
+    const auto y = m.getY() + m.getHeight() / 6.0f;
+
+    if (g.clipRegionIntersects (juce::Rectangle<float> (m.getX() - 5.0f, y - 1.0f, m.getWidth() + 6.0f, 2.0f).getSmallestIntegerContainer()))
+    {
+        g.setColour (ColorScheme::TextPrimary.withAlpha ((juce::uint8) 0x66));
+        g.drawLine (m.getX() - 4.0f, y, m.getRight(), y, 1.0f);
+    }
 }
 
 void IntegratedOutputMeter::paintGainMarker (juce::Graphics& g) const
@@ -111,6 +153,9 @@ void IntegratedOutputMeter::paintGainMarker (juce::Graphics& g) const
     const auto f = faderArea.toFloat();
     const auto y = (1.0f - (gainDb + 60.0f) / 72.0f) * f.getHeight() + f.getY();
     const auto cx = (float) (faderArea.getWidth() / 2) + f.getX();
+
+    if (! g.clipRegionIntersects (juce::Rectangle<float> (cx - 10.0f, y - 9.0f, 16.0f, 18.0f).getSmallestIntegerContainer()))
+        return;
 
     juce::Path marker;
     marker.addTriangle (cx - 9.0f, y - 8.0f, cx + 5.0f, y, cx - 9.0f, y + 8.0f);
@@ -130,18 +175,21 @@ void IntegratedOutputMeter::paintSegments (juce::Graphics& g) const
 {
     const auto m = meterArea.toFloat();
     const auto t = (m.getHeight() - 11.0f) / (float) numSegments;
-    const auto step = t + 1.0f;
     const auto lit = levelToPosition (displayLevel);
 
     for (int k = 0; k < numSegments; ++k)
     {
+        const auto segment = getSegmentBounds (k);
+
+        if (! g.clipRegionIntersects (segment.expanded (3.0f).getSmallestIntegerContainer()))
+            continue;
+
         const auto threshold = (float) (numSegments - k) / (float) numSegments;
         const auto colour = threshold > 0.83f   ? ColorScheme::MeterHigh
                             : threshold > 0.66f ? ColorScheme::MeterMid
                                                 : ColorScheme::MeterLow;
-        const juce::Rectangle<float> segment (m.getX(), m.getY() + (float) k * step, m.getWidth(), t);
 
-        if (lit >= threshold)
+        if (isLit (k, lit))
         {
             g.setColour (colour);
             g.fillRoundedRectangle (segment, 2.0f);
@@ -169,6 +217,10 @@ void IntegratedOutputMeter::paintPeakMarker (juce::Graphics& g) const
         return;
 
     const auto m = meterArea.toFloat();
+
+    if (! g.clipRegionIntersects (chevronBounds (m, peakLevel)))
+        return;
+
     const auto y = m.getHeight() * (1.0f - peakLevel) + m.getY();
 
     juce::Path chevron;
@@ -190,12 +242,17 @@ void IntegratedOutputMeter::paintScale (juce::Graphics& g) const
     for (const auto value : values)
     {
         const auto y = (1.0f - ((float) value + 60.0f) / 72.0f) * s.getHeight() + s.getY() - 6.0f;
+        const juce::Rectangle<float> area (s.getX(), y, s.getWidth(), 12.0f);
+
+        if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+            continue;
+
         const auto text = value > 0 ? "+" + juce::String (value) : juce::String (value);
         const auto colour = value >= 6   ? ColorScheme::MeterHigh.withAlpha ((juce::uint8) 0xCC)
                             : value >= 0 ? ColorScheme::MeterMid.withAlpha ((juce::uint8) 0xCC)
                                          : ColorScheme::TextSecondary;
 
         g.setColour (colour);
-        g.drawText (text, juce::Rectangle<float> (s.getX(), y, s.getWidth(), 12.0f), juce::Justification::centredRight, false);
+        g.drawText (text, area, juce::Justification::centredRight, false);
     }
 }

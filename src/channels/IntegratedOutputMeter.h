@@ -37,6 +37,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
+    juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const override;
+    juce::Rectangle<float> getSegmentBounds (int k) const noexcept;
     void setGainFromY (int y);
     void paintGainMarker (juce::Graphics&) const;
     void paintSegments (juce::Graphics&) const;

@@ -14,5 +14,7 @@ public:
     static juce::Colour colourForPosition (float position);
 
 private:
+    juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MiniMeter)
 };

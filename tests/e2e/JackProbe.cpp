@@ -9,6 +9,12 @@
 //
 // --in-ports and --out-ports name the app's ports in full where they are not
 // NAME:in_k and NAME:out_k (a stream of PipeWire's ALSA plug-in, for example).
+//
+// With --feed-only it records nothing: it feeds the first N audio inputs of any
+// client (a mixer's too) with sines whose levels keep moving, as music does, so
+// that every meter keeps changing, until --measure-ms has passed.
+//
+//   corvane_jack_probe ... --feed-only
 
 #include <jack/jack.h>
 
@@ -34,6 +40,7 @@ struct Probe
     double sampleRate = 48000.0;
     unsigned long long frame = 0;
     std::atomic<bool> measuring { false };
+    bool movingLevels = false;
     double sums[maxChannels] {};
     unsigned long long counted[maxChannels] {};
     unsigned long long upCrossings[maxChannels] {};
@@ -45,6 +52,14 @@ struct Probe
 
 double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
 
+/** Between -30 and -3 dB, each channel at its own pace. */
+double movingGainOf (size_t channel, double seconds)
+{
+    const auto rate = 0.7 + 0.13 * (double) channel;
+    const auto dB = -16.5 + 13.5 * std::sin (2.0 * M_PI * rate * seconds + (double) channel);
+    return std::pow (10.0, dB / 20.0);
+}
+
 int process (jack_nframes_t numFrames, void* arg)
 {
     auto& p = *static_cast<Probe*> (arg);
@@ -52,9 +67,10 @@ int process (jack_nframes_t numFrames, void* arg)
     for (size_t ch = 0; ch < p.feeds.size(); ++ch)
     {
         auto* out = static_cast<float*> (jack_port_get_buffer (p.feeds[ch], numFrames));
+        const auto gain = p.movingLevels ? movingGainOf (ch, (double) p.frame / p.sampleRate) : p.amplitude;
 
         for (jack_nframes_t k = 0; k < numFrames; ++k)
-            out[k] = (float) (p.amplitude * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
+            out[k] = (float) (gain * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
     }
 
     p.frame += numFrames;
@@ -120,6 +136,32 @@ std::vector<std::string> splitList (const std::string& list)
 
     return items;
 }
+
+/** The first count audio inputs of a client, in the order it made them. */
+std::vector<std::string> waitForInputs (jack_client_t* client, const std::string& owner, int count, int timeoutMs)
+{
+    std::vector<std::string> names;
+
+    for (int waited = 0; waited < timeoutMs; waited += 50)
+    {
+        names.clear();
+
+        if (const auto** ports = jack_get_ports (client, ("^" + owner + ":").c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput))
+        {
+            for (int i = 0; ports[i] != nullptr && (int) names.size() < count; ++i)
+                names.emplace_back (ports[i]);
+
+            jack_free (ports);
+        }
+
+        if ((int) names.size() == count)
+            break;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+
+    return names;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -128,10 +170,20 @@ int main (int argc, char** argv)
     int channels = 8, settleMs = 500, measureMs = 1000;
     double amplitude = 0.5;
     std::vector<std::string> inPorts, outPorts;
+    bool feedOnly = false;
 
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
         const std::string flag = argv[i];
+
+        if (flag == "--feed-only")
+        {
+            feedOnly = true;
+            continue;
+        }
+
+        if (i + 1 == argc)
+            break;
 
         if (flag == "--client")
             target = argv[i + 1];
@@ -147,6 +199,8 @@ int main (int argc, char** argv)
             inPorts = splitList (argv[i + 1]);
         else if (flag == "--out-ports")
             outPorts = splitList (argv[i + 1]);
+
+        ++i;
     }
 
     if (! inPorts.empty() || ! outPorts.empty())
@@ -178,12 +232,15 @@ int main (int argc, char** argv)
     }
 
     probe.sampleRate = jack_get_sample_rate (probe.client);
+    probe.movingLevels = feedOnly;
 
     for (int ch = 0; ch < channels; ++ch)
     {
         const auto index = std::to_string (ch + 1);
         probe.feeds.push_back (jack_port_register (probe.client, ("feed_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
-        probe.records.push_back (jack_port_register (probe.client, ("record_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+
+        if (! feedOnly)
+            probe.records.push_back (jack_port_register (probe.client, ("record_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
     }
 
     jack_set_process_callback (probe.client, process, &probe);
@@ -192,6 +249,22 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "probe: cannot activate\n");
         return 2;
+    }
+
+    if (feedOnly)
+    {
+        const auto inputs = waitForInputs (probe.client, target, channels, 10000);
+
+        for (size_t ch = 0; ch < inputs.size(); ++ch)
+            jack_connect (probe.client, jack_port_name (probe.feeds[ch]), inputs[ch].c_str());
+
+        if ((int) inputs.size() < channels)
+            std::fprintf (stderr, "probe: %s has only %d audio inputs\n", target.c_str(), (int) inputs.size());
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (settleMs + measureMs));
+        jack_deactivate (probe.client);
+        jack_client_close (probe.client);
+        return (int) inputs.size() == channels ? 0 : 1;
     }
 
     int failures = 0;
