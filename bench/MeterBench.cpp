@@ -117,7 +117,7 @@ struct WindowFrame
         {
             const auto channel = (double) (i / 2);
             const auto dB = -16.5 + 13.5 * std::sin (2.0 * juce::MathConstants<double>::pi * (0.7 + 0.13 * channel) * seconds + channel);
-            meters[i]->raiseLevel ((float) std::pow (10.0, dB / 20.0));
+            meters[i]->getLevelWord().raise ((float) std::pow (10.0, dB / 20.0));
         }
     }
 
@@ -186,7 +186,7 @@ template <typename Meter>
 void BM_FullPaint (benchmark::State& state, std::unique_ptr<Meter> meter, int w, int h)
 {
     meter->setBounds (0, 0, w, h);
-    meter->raiseLevel (0.3f);
+    meter->getLevelWord().raise (0.3f);
     meter->advance();
     juce::Image canvas (juce::Image::ARGB, w, h, true);
 

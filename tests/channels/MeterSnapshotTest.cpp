@@ -51,7 +51,7 @@ std::unique_ptr<AudioMeterBase> makeMeter (const SnapshotCase& c)
     }
 
     meter->setBounds (0, 0, c.width, c.height);
-    meter->raiseLevel (c.level);
+    meter->getLevelWord().raise (c.level);
     meter->advance();
 
     for (int tick = 0; tick < c.ticksAfter; ++tick)
@@ -166,7 +166,7 @@ TEST_P (MeterRepaintArea, PaintingOnlyWhatTicksAskForGivesTheFullPicture)
     for (int tick = 0; tick < 260; ++tick)
     {
         if (tick < 120 && tick % 9 < 4)
-            meter->raiseLevel (random.nextFloat());
+            meter->getLevelWord().raise (random.nextFloat());
 
         const auto area = meter->tick();
 
