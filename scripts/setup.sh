@@ -8,6 +8,8 @@ packages=(
     g++ cmake make pkg-config git clang-format ccache
     # framework and audio back-ends
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
+    # untrusted XML (session, configuration files, update feed)
+    libexpat1-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # running the app and the end-to-end tests without hardware

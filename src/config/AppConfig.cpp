@@ -17,8 +17,7 @@ const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const j
 
 void readInt (const juce::XmlElement& e, const char* name, int& field)
 {
-    if (e.hasAttribute (name))
-        field = e.getStringAttribute (name).getIntValue();
+    field = SafeXml::getIntAttribute (e, name, field);
 }
 
 void readBool (const juce::XmlElement& e, const char* name, bool& field)
@@ -81,7 +80,7 @@ void AppConfig::readFrom (const juce::XmlElement& e)
             if (! channel->getTagName().equalsIgnoreCase ("Channel"))
                 continue;
 
-            const auto index = channel->hasAttribute ("index") ? channel->getStringAttribute ("index").getIntValue() : -1;
+            const auto index = SafeXml::getIntAttribute (*channel, "index", -1);
             const auto name = channel->getStringAttribute ("name");
 
             if (index >= 0 && name.isNotEmpty())

@@ -47,7 +47,7 @@ bool ConfigFile::loadFromFile (const juce::File& file)
     const auto text = [&root] (const char* name, const juce::String& fallback)
     { return root->hasAttribute (name) ? root->getStringAttribute (name) : fallback; };
     const auto number = [&root] (const char* name, int fallback)
-    { return root->hasAttribute (name) ? root->getStringAttribute (name).getIntValue() : fallback; };
+    { return SafeXml::getIntAttribute (*root, name, fallback); };
 
     targetInputDevice = text ("targetInputDevice", {});
     targetOutputDevice = text ("targetOutputDevice", {});
@@ -68,7 +68,7 @@ bool ConfigFile::loadFromFile (const juce::File& file)
             if (! track->getTagName().equalsIgnoreCase ("Track"))
                 continue;
 
-            const auto index = track->hasAttribute ("index") ? track->getStringAttribute ("index").getIntValue() : -1;
+            const auto index = SafeXml::getIntAttribute (*track, "index", -1);
             const auto name = track->getStringAttribute ("name");
 
             if (index >= 0 && name.isNotEmpty())
