@@ -57,8 +57,7 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     readString (e, "selectedOutputDevice", selectedOutputDevice);
     readInt (e, "selectedOutputPair", selectedOutputPair);
 
-    if (e.hasAttribute ("outputGain"))
-        outputGain = (float) e.getDoubleAttribute ("outputGain");
+    outputGain = SafeXml::getFloatAttribute (e, "outputGain", outputGain);
 
     readBool (e, "leftPanelVisible", leftPanelVisible);
     readBool (e, "rightPanelVisible", rightPanelVisible);

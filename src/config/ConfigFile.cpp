@@ -52,7 +52,7 @@ bool ConfigFile::loadFromFile (const juce::File& file)
     targetInputDevice = text ("targetInputDevice", {});
     targetOutputDevice = text ("targetOutputDevice", {});
     selectedOutputPair = number ("selectedOutputPair", 0);
-    outputGain = root->hasAttribute ("outputGain") ? (float) root->getDoubleAttribute ("outputGain") : 1.0f;
+    outputGain = SafeXml::getFloatAttribute (*root, "outputGain", 1.0f);
     oscEnabled = root->hasAttribute ("oscEnabled") && root->getBoolAttribute ("oscEnabled");
     oscListenPort = number ("oscListenPort", 9000);
     oscFeedbackIP = text ("oscFeedbackIP", "127.0.0.1");

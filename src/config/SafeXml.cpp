@@ -3,6 +3,8 @@
 #include <expat.h>
 
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,4 +217,30 @@ int SafeXml::parseInt (const juce::String& text) noexcept
         value = juce::jmin (value * 10 + (*p - '0'), (long long) std::numeric_limits<int>::max() + 1);
 
     return (int) juce::jlimit ((long long) std::numeric_limits<int>::min(), (long long) std::numeric_limits<int>::max(), negative ? -value : value);
+}
+
+float SafeXml::getFloatAttribute (const juce::XmlElement& element, juce::StringRef name, float fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+
+    const auto text = element.getStringAttribute (name).trimStart();
+    const auto sign = text.startsWithChar ('-') ? -1.0f : 1.0f;
+    const auto magnitude = text.startsWithChar ('-') || text.startsWithChar ('+') ? text.substring (1) : text;
+
+    // Spelled out as the framework reads them, so that validation still sees them.
+    if (magnitude.startsWithIgnoreCase ("nan"))
+        return std::numeric_limits<float>::quiet_NaN();
+
+    if (magnitude.startsWithIgnoreCase ("inf"))
+        return sign * std::numeric_limits<float>::infinity();
+
+    // The classic locale: a decimal comma in the user's locale must not change the file.
+    std::istringstream in (magnitude.toStdString());
+    in.imbue (std::locale::classic());
+    double value = 0.0;
+    in >> value;
+
+    const auto largest = (double) std::numeric_limits<float>::max();
+    return sign * (float) juce::jlimit (-largest, largest, value);
 }

@@ -38,6 +38,11 @@ public:
         limits, where the framework's reader overflows. */
     static int parseInt (const juce::String& text) noexcept;
 
+    /** A number attribute for a float field, read leniently like parseInt (blanks,
+        then the leading number, 0 for none); out-of-range values are held at the
+        float's limits, where the framework's reader overflows on long exponents. */
+    static float getFloatAttribute (const juce::XmlElement& element, juce::StringRef name, float fallback);
+
 private:
     SafeXml() = delete;
 };

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -237,11 +239,30 @@ INSTANTIATE_TEST_SUITE_P (Attributes,
                           [] (const ::testing::TestParamInfo<SignedCase>& row)
                           { return std::string (row.param.name); });
 
+TEST (SafeXmlNumbers, GainsReadLenientlyAndWithinTheFloatRange)
+{
+    const std::pair<const char*, float> cases[] = { { "0.5", 0.5f }, { " +0.25dB", 0.25f }, { "-1.5", -1.5f }, { "none", 0.0f }, { "1e999999999999", std::numeric_limits<float>::max() }, { "11111111111111111111111111E111111111111111", std::numeric_limits<float>::max() }, { "-1e300", -std::numeric_limits<float>::max() } };
+
+    for (const auto& [text, expected] : cases)
+    {
+        juce::XmlElement element ("e");
+        element.setAttribute ("gain", text);
+        EXPECT_EQ (SafeXml::getFloatAttribute (element, "gain", 7.0f), expected) << text;
+    }
+
+    juce::XmlElement element ("e");
+    EXPECT_EQ (SafeXml::getFloatAttribute (element, "gain", 7.0f), 7.0f);
+    element.setAttribute ("gain", "-inf");
+    EXPECT_EQ (SafeXml::getFloatAttribute (element, "gain", 7.0f), -std::numeric_limits<float>::infinity());
+    element.setAttribute ("gain", " NaN");
+    EXPECT_TRUE (std::isnan (SafeXml::getFloatAttribute (element, "gain", 7.0f)));
+}
+
 TEST (SignedIntegers, SessionAndConfigurationFilesReadThem)
 {
     juce::TemporaryFile session (".xml"), configuration (".corvane");
     session.getFile().replaceWithText (R"(<AudioCorvaneConfig selectedOutputPair="+2" oscListenPort="+9100"><CustomChannelNames><Channel index="+4" name="Kick"/></CustomChannelNames></AudioCorvaneConfig>)");
-    configuration.getFile().replaceWithText (R"(<AudioCorvaneConfiguration selectedOutputPair="+1" oscFeedbackPort="+9200"><TrackNames><Track index="+6" name="Vox"/></TrackNames></AudioCorvaneConfiguration>)");
+    configuration.getFile().replaceWithText (R"(<AudioCorvaneConfiguration selectedOutputPair="+1" outputGain="+0.25" oscFeedbackPort="+9200"><TrackNames><Track index="+6" name="Vox"/></TrackNames></AudioCorvaneConfiguration>)");
 
     AppConfig state;
     state.readFrom (session.getFile());
@@ -251,6 +272,7 @@ TEST (SignedIntegers, SessionAndConfigurationFilesReadThem)
 
     ConfigFile config;
     ASSERT_TRUE (config.loadFromFile (configuration.getFile()));
+    EXPECT_EQ (config.outputGain, 0.25f);
     EXPECT_EQ (config.selectedOutputPair, 1);
     EXPECT_EQ (config.oscFeedbackPort, 9200);
     EXPECT_EQ (config.trackNames.at (6), "Vox");
