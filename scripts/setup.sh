@@ -8,6 +8,8 @@ packages=(
     g++ cmake make pkg-config git clang-format ccache
     # framework and audio back-ends
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
+    # untrusted XML (session, configuration files, update feed)
+    libexpat1-dev
     # tests and benchmarks; the reference mixer of the CPU comparison, with the
     # Python GTK bindings its package leaves out, and the profiler
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,42 +1,89 @@
 #include "app/UpdateChecker.h"
 
 #include "config/SafeXml.h"
+#include "diagnostics/CrashHandler.h"
 #include "platform/BundleInfo.h"
+
+#include <atomic>
+
+/** One check: the worker reads the feed; the message thread may cancel it at any
+    time without waiting, which also ends a read in progress. */
+struct UpdateChecker::Job
+{
+    std::atomic<bool> cancelled { false };
+    juce::CriticalSection lock;
+    juce::WebInputStream* stream = nullptr;
+
+    void cancel()
+    {
+        cancelled = true;
+        const juce::ScopedLock sl (lock);
+
+        if (stream != nullptr)
+            stream->cancel();
+    }
+};
 
 namespace
 {
-class CheckThread final : public juce::Thread
+struct Outcome
 {
-public:
-    CheckThread (juce::URL feedToRead, std::function<void (juce::String, bool)> whenDone)
-        : juce::Thread ("Update check"), feed (std::move (feedToRead)), done (std::move (whenDone))
-    {
-    }
-
-    void run() override
-    {
-        int status = 0;
-        auto stream = feed.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                  .withConnectionTimeoutMs (10000)
-                                                  .withStatusCode (&status));
-
-        if (stream == nullptr || (status != 0 && status != 200))
-            return done ("The update feed could not be reached" + (status > 0 ? " (HTTP " + juce::String (status) + ")." : juce::String (".")), false);
-
-        // The feed is checked as UTF-8 before anything reads it as text.
-        juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes);
-
-        if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
-            return done ("The update feed is not valid text.", false);
-
-        done (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), true);
-    }
-
-private:
-    juce::URL feed;
-    std::function<void (juce::String, bool)> done;
+    juce::String failure;
+    UpdateChecker::Release newest;
 };
+
+Outcome fetch (const std::atomic<bool>& cancelled, juce::WebInputStream& stream, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start]
+    { return (int) (juce::Time::getMillisecondCounter() - start); };
+    const auto timedOut = juce::String ("The update feed did not answer in time.");
+
+    // The framework's reader reports a refused connection as an error, not a failed connect.
+    const auto connected = stream.connect (nullptr) && ! stream.isError();
+    const auto status = stream.getStatusCode();
+
+    if (status > 0 && status != 200)
+        return { "The update feed could not be reached (HTTP " + juce::String (status) + ").", {} };
+
+    if (! connected)
+        return { elapsed() >= timeoutMs ? timedOut : juce::String ("The update feed could not be reached."), {} };
+
+    juce::MemoryBlock bytes;
+    char buffer[16384];
+
+    while (! cancelled)
+    {
+        const auto got = stream.read (buffer, (int) sizeof (buffer));
+
+        if (got <= 0)
+            break;
+
+        bytes.append (buffer, (size_t) got);
+
+        if (bytes.getSize() > SafeXml::maxFeedBytes)
+            return { "The update feed is too large.", {} };
+
+        if (elapsed() > 2 * timeoutMs)
+            return { timedOut, {} };
+    }
+
+    const auto expected = stream.getTotalLength();
+
+    if (stream.isError() || (expected > 0 && (juce::int64) bytes.getSize() < expected))
+        return { elapsed() >= timeoutMs ? timedOut : juce::String ("The update feed could not be reached."), {} };
+
+    // The feed is checked as UTF-8 before anything reads it as text.
+    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+        return { "The update feed is not valid text.", {} };
+
+    const auto newest = UpdateChecker::parseAppcast (bytes);
+
+    if (newest.version.isEmpty())
+        return { "The update feed lists no version.", {} };
+
+    return { {}, newest };
+}
 } // namespace
 
 UpdateChecker& UpdateChecker::getInstance()
@@ -58,8 +105,8 @@ int UpdateChecker::compareVersions (const juce::String& a, const juce::String& b
 
     for (int i = 0; i < juce::jmax (left.size(), right.size()); ++i)
     {
-        const auto x = left[i].getIntValue();
-        const auto y = right[i].getIntValue();
+        const auto x = SafeXml::parseInt (left[i]);
+        const auto y = SafeXml::parseInt (right[i]);
 
         if (x != y)
             return x < y ? -1 : 1;
@@ -70,8 +117,13 @@ int UpdateChecker::compareVersions (const juce::String& a, const juce::String& b
 
 UpdateChecker::Release UpdateChecker::parseAppcast (const juce::String& xml)
 {
+    return parseAppcast (juce::MemoryBlock (xml.toRawUTF8(), xml.getNumBytesAsUTF8()));
+}
+
+UpdateChecker::Release UpdateChecker::parseAppcast (const juce::MemoryBlock& bytes)
+{
     Release newest;
-    const auto document = SafeXml::parse (juce::MemoryBlock (xml.toRawUTF8(), xml.getNumBytesAsUTF8()));
+    const auto document = SafeXml::parse (bytes, SafeXml::maxFeedBytes);
 
     if (document == nullptr)
         return newest;
@@ -129,10 +181,10 @@ void UpdateChecker::report (const juce::String& title, const juce::String& messa
 
 void UpdateChecker::stop()
 {
-    if (worker != nullptr)
-        worker->stopThread (11000);
+    if (job != nullptr)
+        job->cancel();
 
-    worker.reset();
+    job.reset();
 }
 
 void UpdateChecker::checkForUpdates()
@@ -152,25 +204,53 @@ void UpdateChecker::checkForUpdates()
 
 void UpdateChecker::checkForUpdates (const juce::URL& feed, const juce::String& currentVersion)
 {
-    if (worker != nullptr)
-        worker->stopThread (11000);
+    // A check still running is abandoned, not waited for; its result is dropped.
+    stop();
 
-    worker = std::make_unique<CheckThread> (feed, [this, currentVersion] (juce::String result, bool ok)
-                                            { juce::MessageManager::callAsync ([this, result, ok, currentVersion]
-                                                                               {
-                                                                                     if (! ok)
-                                                                                         return report ("Update Check Failed", result, {});
+    auto current = std::make_shared<Job>();
+    job = current;
 
-                                                                                     const auto newest = parseAppcast (result);
+    const auto whenDone = [this, current, currentVersion] (const Outcome& outcome)
+    {
+        if (current->cancelled)
+            return;
 
-                                                                                     if (newest.version.isEmpty())
-                                                                                         return report ("Update Check Failed", "The update feed lists no version.", {});
+        if (outcome.failure.isNotEmpty())
+            return report ("Update Check Failed", outcome.failure, {});
 
-                                                                                     if (compareVersions (newest.version, currentVersion) > 0)
-                                                                                         return report ("Update Available",
-                                                                                                        "Audio Corvane " + newest.version + " is available (you have " + currentVersion + ").",
-                                                                                                        newest.downloadPage.isNotEmpty() ? newest.downloadPage : "about:blank");
+        const auto& newest = outcome.newest;
 
-                                                                                     report ("No Update Available", "Audio Corvane " + currentVersion + " is up to date.", {}); }); });
-    worker->startThread();
+        if (compareVersions (newest.version, currentVersion) > 0)
+            return report ("Update Available",
+                           "Audio Corvane " + newest.version + " is available (you have " + currentVersion + ").",
+                           newest.downloadPage.isNotEmpty() ? newest.downloadPage : "about:blank");
+
+        report ("No Update Available", "Audio Corvane " + currentVersion + " is up to date.", {});
+    };
+
+    // The thread deletes itself when done, so nothing ever has to wait for it.
+    juce::Thread::launch ([current, feed, whenDone, timeout = timeoutMs]
+                          {
+                              CrashHandler::prepareThread();
+                              juce::WebInputStream stream (feed, false);
+                              stream.withConnectionTimeout (timeout);
+
+                              {
+                                  const juce::ScopedLock sl (current->lock);
+
+                                  if (current->cancelled)
+                                      return;
+
+                                  current->stream = &stream;
+                              }
+
+                              const auto outcome = fetch (current->cancelled, stream, timeout);
+
+                              {
+                                  const juce::ScopedLock sl (current->lock);
+                                  current->stream = nullptr;
+                              }
+
+                              if (! current->cancelled)
+                                  juce::MessageManager::callAsync ([whenDone, outcome] { whenDone (outcome); }); });
 }

@@ -28,12 +28,18 @@ public:
 
     /** The newest release an appcast lists; empty version when none can be read. */
     static Release parseAppcast (const juce::String& xml);
+    static Release parseAppcast (const juce::MemoryBlock& bytes);
 
     /** Compares dotted version numbers: negative, 0 or positive like strcmp. */
     static int compareVersions (const juce::String& a, const juce::String& b);
 
-    /** Ends a check still running; called before the application shuts down. */
+    /** Tells a check still running to end and forgets it, without waiting for it;
+        called before the application shuts down. */
     void stop();
+
+    /** How long the feed may keep the check waiting: to connect, between two pieces
+        of data, and (twice this) for the whole transfer. */
+    int timeoutMs = 10000;
 
     /** The alert the check shows, as title and message; for tests and the log. */
     std::function<void (const juce::String& title, const juce::String& message, const juce::String& downloadPage)> onResult;
@@ -43,7 +49,8 @@ private:
 
     void report (const juce::String& title, const juce::String& message, const juce::String& downloadPage);
 
-    std::unique_ptr<juce::Thread> worker;
+    struct Job;
+    std::shared_ptr<Job> job;
 
     JUCE_DECLARE_NON_COPYABLE (UpdateChecker)
 };

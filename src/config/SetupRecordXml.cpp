@@ -1,5 +1,7 @@
 #include "config/SetupRecordXml.h"
 
+#include "config/SafeXml.h"
+
 namespace
 {
 void readString (const juce::XmlElement& e, const char* name, juce::String& field)
@@ -20,8 +22,7 @@ const juce::XmlElement* SetupRecordXml::firstChildNamed (const juce::XmlElement&
 
 void SetupRecordXml::readInt (const juce::XmlElement& e, const char* name, int& field)
 {
-    if (e.hasAttribute (name))
-        field = e.getStringAttribute (name).getIntValue();
+    field = SafeXml::getIntAttribute (e, name, field);
 }
 
 void SetupRecordXml::readBool (const juce::XmlElement& e, const char* name, bool& field)
@@ -67,8 +68,7 @@ void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const
     readString (e, words.outputDevice, record.outputDevice);
     readInt (e, "selectedOutputPair", record.outputPair);
 
-    if (e.hasAttribute ("outputGain"))
-        record.outputGain = (float) e.getDoubleAttribute ("outputGain");
+    record.outputGain = SafeXml::getFloatAttribute (e, "outputGain", record.outputGain);
 
     readBool (e, "oscEnabled", record.osc.enabled);
     readInt (e, "oscListenPort", record.osc.listenPort);
@@ -84,7 +84,7 @@ void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const
             if (! item->getTagName().equalsIgnoreCase (words.nameItem))
                 continue;
 
-            const auto index = item->hasAttribute ("index") ? item->getStringAttribute ("index").getIntValue() : -1;
+            const auto index = SafeXml::getIntAttribute (*item, "index", -1);
             const auto name = item->getStringAttribute ("name");
 
             if (index >= 0 && name.isNotEmpty())

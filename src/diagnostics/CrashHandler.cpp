@@ -3,17 +3,25 @@
 #include "platform/BundleInfo.h"
 #include "platform/LogsFolder.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
 char crashLogPathBuffer[1024] = {};
 char appVersionBuffer[64] = {};
+long utcOffsetSeconds = 0;
+
+/** The kernel id of the thread writing the log; 0 while none is. */
+std::atomic<long> writingThread { 0 };
+static_assert (std::atomic<long>::is_always_lock_free);
 
 void copyInto (char* buffer, size_t size, const juce::String& text)
 {
@@ -58,26 +66,32 @@ char* appendNumber (char* out, int value, int digits) noexcept
     return out;
 }
 
-void formatTimestamp (char (&buffer)[64]) noexcept
+/** An alternate signal stack owned by its thread: switched off before it is freed. */
+struct AlternateStack
 {
-    const auto now = std::time (nullptr);
-    std::tm local {};
-    localtime_r (&now, &local);
+    AlternateStack()
+    {
+        stack_t stack {};
+        stack.ss_sp = memory.get();
+        stack.ss_size = size;
+        active = ::sigaltstack (&stack, nullptr) == 0;
+    }
 
-    auto* p = buffer;
-    p = appendNumber (p, local.tm_year + 1900, 4);
-    *p++ = '-';
-    p = appendNumber (p, local.tm_mon + 1, 2);
-    *p++ = '-';
-    p = appendNumber (p, local.tm_mday, 2);
-    *p++ = ' ';
-    p = appendNumber (p, local.tm_hour, 2);
-    *p++ = ':';
-    p = appendNumber (p, local.tm_min, 2);
-    *p++ = ':';
-    p = appendNumber (p, local.tm_sec, 2);
-    *p = 0;
-}
+    ~AlternateStack()
+    {
+        if (! active)
+            return;
+
+        stack_t stack {};
+        stack.ss_flags = SS_DISABLE;
+        ::sigaltstack (&stack, nullptr);
+    }
+
+    // Room for backtrace and the log writing, well above the minimum.
+    static constexpr size_t size = 128 * 1024;
+    std::unique_ptr<char[]> memory { new char[size] };
+    bool active = false;
+};
 
 constexpr int fatalSignals[] = { SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL };
 } // namespace
@@ -136,20 +150,91 @@ void CrashHandler::install()
     void* warmUp[4];
     ::backtrace (warmUp, 4);
 
+    // The offset is taken now: localtime_r takes a lock and may read files.
+    const auto now = std::time (nullptr);
+    std::tm local {};
+    localtime_r (&now, &local);
+    utcOffsetSeconds = local.tm_gmtoff;
+
+    prepareThread();
+
+    struct sigaction action
+    {
+    };
+    action.sa_handler = signalHandler;
+    sigemptyset (&action.sa_mask);
+    // SA_NODEFER lets a fault inside the handler come back to it, which then exits.
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
+
     for (const auto signal : fatalSignals)
-        std::signal (signal, signalHandler);
+        ::sigaction (signal, &action, nullptr);
 
     installed = true;
 }
 
+void CrashHandler::prepareThread()
+{
+    thread_local AlternateStack stack;
+    juce::ignoreUnused (stack);
+}
+
+void CrashHandler::formatLocalTime (std::time_t utcSeconds, long offsetSeconds, char (&out)[20]) noexcept
+{
+    const auto t = (long long) utcSeconds + offsetSeconds;
+    auto days = t / 86400;
+    auto seconds = t % 86400;
+
+    if (seconds < 0)
+    {
+        seconds += 86400;
+        --days;
+    }
+
+    // Civil date from a day count since 1970-01-01 (proleptic Gregorian calendar).
+    const auto z = days + 719468;
+    const auto era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto dayOfEra = z - era * 146097;
+    const auto yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const auto dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const auto shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const auto day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const auto month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const auto year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+
+    auto* p = out;
+    p = appendNumber (p, (int) year, 4);
+    *p++ = '-';
+    p = appendNumber (p, (int) month, 2);
+    *p++ = '-';
+    p = appendNumber (p, (int) day, 2);
+    *p++ = ' ';
+    p = appendNumber (p, (int) (seconds / 3600), 2);
+    *p++ = ':';
+    p = appendNumber (p, (int) (seconds / 60 % 60), 2);
+    *p++ = ':';
+    p = appendNumber (p, (int) (seconds % 60), 2);
+    *p = 0;
+}
+
 void CrashHandler::signalHandler (int signal)
 {
-    static volatile std::sig_atomic_t handlerEntered = 0;
+    const auto self = (long) ::syscall (SYS_gettid);
+    long idle = 0;
 
-    if (handlerEntered != 0)
-        ::_exit (128 + signal);
+    if (! writingThread.compare_exchange_strong (idle, self))
+    {
+        // A fault while this thread writes the log: nothing more can be trusted.
+        if (idle == self)
+            ::_exit (128 + signal);
 
-    handlerEntered = 1;
+        // Another thread writes the log and then ends the process; ending it here
+        // would cut that log short.
+        for (;;)
+        {
+            const timespec pauseFor { 1, 0 };
+            ::nanosleep (&pauseFor, nullptr);
+        }
+    }
 
     auto fd = ::open (crashLogPathBuffer, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const auto toFile = fd >= 0;
@@ -157,8 +242,8 @@ void CrashHandler::signalHandler (int signal)
     if (! toFile)
         fd = STDERR_FILENO;
 
-    char timestamp[64];
-    formatTimestamp (timestamp);
+    char timestamp[20];
+    formatLocalTime (std::time (nullptr), utcOffsetSeconds, timestamp);
 
     writeText (fd, "=== AUDIO CORVANE CRASH LOG ===\n\n");
     writeText (fd, "Timestamp: ");
@@ -194,8 +279,13 @@ void CrashHandler::signalHandler (int signal)
         ::close (fd);
     }
 
-    std::signal (signal, SIG_DFL);
-    std::raise (signal);
+    struct sigaction fallback
+    {
+    };
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset (&fallback.sa_mask);
+    ::sigaction (signal, &fallback, nullptr);
+    ::raise (signal);
 }
 
 juce::Array<juce::File> CrashHandler::getPreviousCrashLogs()

@@ -1,5 +1,7 @@
 #include "osc/OSCDatagramGuard.h"
 
+#include "diagnostics/CrashHandler.h"
+
 #include <cstring>
 #include <sys/socket.h>
 
@@ -185,6 +187,7 @@ void OSCDatagramGuard::stop()
 
 void OSCDatagramGuard::run()
 {
+    CrashHandler::prepareThread();
     juce::HeapBlock<char> buffer (65536);
 
     while (! threadShouldExit())

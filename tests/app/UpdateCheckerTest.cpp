@@ -1,4 +1,5 @@
 #include "app/UpdateChecker.h"
+#include "config/SafeXml.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,12 @@ TEST (UpdateFeed, VersionsCompareNumerically)
     EXPECT_GT (UpdateChecker::compareVersions ("2", "1.99.99"), 0);
 }
 
-/** Serves one HTTP response on a loopback port. */
+/** Serves one HTTP response on a loopback port; with a stall, sends only its first
+    bytes and then keeps the connection open without a word until destroyed. */
 struct OneShotServer : private juce::Thread
 {
-    explicit OneShotServer (juce::String bodyToServe, int statusToSend = 200)
-        : juce::Thread ("feed server"), body (std::move (bodyToServe)), status (statusToSend)
+    explicit OneShotServer (juce::String bodyToServe, int statusToSend = 200, int bytesBeforeStall = -1)
+        : juce::Thread ("feed server"), body (std::move (bodyToServe)), status (statusToSend), stallAfter (bytesBeforeStall)
     {
         for (port = 41000; port < 41100 && ! listener.createListener (port, "127.0.0.1"); ++port)
         {
@@ -43,6 +45,7 @@ struct OneShotServer : private juce::Thread
 
     ~OneShotServer() override
     {
+        release.signal();
         listener.close();
         stopThread (2000);
     }
@@ -54,22 +57,34 @@ struct OneShotServer : private juce::Thread
         if (client == nullptr)
             return;
 
+        // The accepted socket does not block: wait for the request, and for room to
+        // write, or a close with the request unread resets the connection.
         char request[2048];
+        client->waitUntilReady (true, 2000);
         client->read (request, sizeof (request), false);
         const auto response = "HTTP/1.1 " + juce::String (status) + " OK\r\nContent-Type: application/xml\r\nContent-Length: "
                               + juce::String (body.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n" + body;
-        client->write (response.toRawUTF8(), (int) response.getNumBytesAsUTF8());
+        const auto length = stallAfter >= 0 ? juce::jmin (stallAfter, (int) response.getNumBytesAsUTF8()) : (int) response.getNumBytesAsUTF8();
+
+        for (int sent = 0, written = 0; sent < length && client->waitUntilReady (false, 2000) > 0; sent += written)
+            if ((written = client->write (response.toRawUTF8() + sent, length - sent)) <= 0)
+                break;
+
+        if (stallAfter >= 0)
+            release.wait (20000);
     }
 
     juce::StreamingSocket listener;
     juce::String body;
     int status;
+    int stallAfter;
+    juce::WaitableEvent release;
     int port = 0;
 };
 
-juce::String runCheck (const juce::String& body, const juce::String& currentVersion, int status = 200)
+juce::String runCheck (const juce::String& body, const juce::String& currentVersion, int status = 200, int bytesBeforeStall = -1)
 {
-    OneShotServer server (body, status);
+    OneShotServer server (body, status, bytesBeforeStall);
     juce::String result;
     UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String& message, const juce::String& page)
     { result = title + " | " + message + " | " + page; };
@@ -118,6 +133,55 @@ TEST (UpdateCheck, AnUnreachableFeedSaysSo)
 TEST (UpdateCheck, AFeedThatCannotBeReadSaysWhy)
 {
     EXPECT_TRUE (runCheck ("missing", "1.0", 404).startsWith ("Update Check Failed | The update feed could not be reached (HTTP 404)."));
+}
+
+TEST (UpdateCheck, AFeedThatStopsSendingTimesOut)
+{
+    UpdateChecker::getInstance().timeoutMs = 1000;
+    // Headers and the start of the body, then silence.
+    EXPECT_EQ (runCheck (feed, "1.0", 200, 150), "Update Check Failed | The update feed did not answer in time. | ");
+    UpdateChecker::getInstance().timeoutMs = 10000;
+}
+
+TEST (UpdateCheck, AFeedOverTheBoundIsRefused)
+{
+    const auto huge = juce::String (feed).replace ("<channel>", "<channel>" + juce::String::repeatedString (" ", (int) SafeXml::maxFeedBytes));
+    EXPECT_EQ (runCheck (huge, "1.0"), "Update Check Failed | The update feed is too large. | ");
+}
+
+TEST (UpdateCheck, ASecondCheckAndQuittingNeverWaitForAStalledRead)
+{
+    OneShotServer silent (feed, 200, 0);
+    const juce::URL url ("http://127.0.0.1:" + juce::String (silent.port) + "/appcast.xml");
+    juce::StringArray results;
+    UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String&, const juce::String&)
+    { results.add (title); };
+
+    // Each call returns at once although the worker before it is stuck in its read;
+    // the old checks used to wait up to 11 s here.
+    const auto callTime = [] (const std::function<void()>& call)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        call();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+    auto& checker = UpdateChecker::getInstance();
+    EXPECT_LT (callTime ([&]
+                         { checker.checkForUpdates (url, "1.0"); }),
+               250.0);
+    pumpMessages (300);
+    EXPECT_LT (callTime ([&]
+                         { checker.checkForUpdates (url, "1.0"); }),
+               250.0);
+    pumpMessages (300);
+    EXPECT_LT (callTime ([&]
+                         { checker.stop(); }),
+               250.0);
+
+    // Abandoned checks report nothing, also once their reads end.
+    pumpMessages (1500);
+    EXPECT_TRUE (results.isEmpty()) << results.joinIntoString (", ");
+    checker.onResult = nullptr;
 }
 
 TEST (UpdateCheck, WithoutAFeedTheBuildSaysSo)

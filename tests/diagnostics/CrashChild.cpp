@@ -1,5 +1,7 @@
 // Installs the crash handler and then crashes the way its argument says:
-// segv, abort, heap (corrupts the heap and frees it) or signal N.
+// segv, abort, heap (corrupts the heap and frees it), signal N, overflow (the
+// stack), overflow-thread (the stack of a thread that prepared itself) or together
+// (two threads fault at the same moment).
 
 #include "diagnostics/CrashHandler.h"
 
@@ -7,6 +9,34 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+
+namespace
+{
+volatile bool keepGoing = true;
+
+/** Recurses until the stack runs out; the volatile test hides that from the compiler. */
+int overflowStack (int depth)
+{
+    volatile char frame[1024];
+    frame[0] = (char) depth;
+    return keepGoing ? overflowStack (depth + 1) + frame[0] : 0;
+}
+
+volatile bool go = false;
+
+void faultWhenTold()
+{
+    CrashHandler::prepareThread();
+
+    while (! go)
+    {
+    }
+
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -34,6 +64,25 @@ int main (int argc, char** argv)
         void* volatile again = block;
         std::free (block);
         std::free (again);
+    }
+    else if (how == "overflow")
+    {
+        return overflowStack (0);
+    }
+    else if (how == "overflow-thread")
+    {
+        std::thread worker ([]
+                            {
+                                CrashHandler::prepareThread();
+                                overflowStack (0); });
+        worker.join();
+    }
+    else if (how == "together")
+    {
+        std::thread first (faultWhenTold), second (faultWhenTold);
+        go = true;
+        first.join();
+        second.join();
     }
     else if (how == "signal" && argc > 2)
     {

@@ -109,6 +109,8 @@ TEST_P (CrashLogs, AFatalSignalLeavesItsLogAndStillEndsTheProcess)
     EXPECT_EQ (lines[7], "Stack trace:");
     EXPECT_TRUE (lines[8].contains ("corvane_crash_child") || lines[8].contains ("("));
     EXPECT_TRUE (text.contains ("\n=== END CRASH LOG ===\n\nCrash log saved to: " + CrashHandler::getPreviousCrashLogs().getFirst().getFullPathName() + "\n"));
+    EXPECT_EQ (text.indexOf ("=== AUDIO CORVANE CRASH LOG ==="), text.lastIndexOf ("=== AUDIO CORVANE CRASH LOG ==="));
+    EXPECT_EQ (text.indexOf ("=== END CRASH LOG ==="), text.lastIndexOf ("=== END CRASH LOG ==="));
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -117,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (SignalCase { "Segv", { "segv" }, SIGSEGV, "Signal: SIGSEGV - Segmentation fault (invalid memory access)" },
                        SignalCase { "Abort", { "abort" }, SIGABRT, "Signal: SIGABRT - Abort signal (assertion failure or abort() called)" },
                        SignalCase { "HeapCorruption", { "heap" }, SIGABRT, "Signal: SIGABRT - Abort signal (assertion failure or abort() called)" },
+                       SignalCase { "StackOverflow", { "overflow" }, SIGSEGV, "Signal: SIGSEGV - Segmentation fault (invalid memory access)" },
+                       SignalCase { "StackOverflowOnAnAppThread", { "overflow-thread" }, SIGSEGV, "Signal: SIGSEGV - Segmentation fault (invalid memory access)" },
+                       SignalCase { "TwoThreadsFaultTogether", { "together" }, SIGSEGV, "Signal: SIGSEGV - Segmentation fault (invalid memory access)" },
                        SignalCase { "OutsideTheTable", { "signal", juce::String (SIGUSR1) }, SIGUSR1, "Signal: UNKNOWN - Unknown signal" }),
     CaseName {});
 
@@ -166,5 +171,23 @@ TEST (CrashLogs, PreviousLogsAreListedNewestFirst)
         names.add (file.getFileName());
 
     EXPECT_EQ (names, juce::StringArray ({ "crash_b.log", "crash_c.log", "crash_a.log" }));
+}
+TEST (CrashLogs, TheHandFormattedTimeMatchesTheCalendar)
+{
+    // Leap days, year ends, the epoch and offsets both ways, against the C library.
+    const std::pair<std::time_t, long> cases[] = { { 0, 0 }, { 951782400, 0 }, { 951868799, 3600 }, { 1704067199, -18000 }, { 1709164800, 19800 }, { 4107542399, 50400 }, { 1798675200, -43200 } };
+
+    for (const auto& [utc, offset] : cases)
+    {
+        const auto shifted = utc + offset;
+        std::tm calendar {};
+        gmtime_r (&shifted, &calendar);
+        char expected[32];
+        std::strftime (expected, sizeof (expected), "%Y-%m-%d %H:%M:%S", &calendar);
+
+        char actual[20];
+        CrashHandler::formatLocalTime (utc, offset, actual);
+        EXPECT_STREQ (actual, expected) << "at " << utc << " with offset " << offset;
+    }
 }
 } // namespace
