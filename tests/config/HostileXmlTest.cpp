@@ -31,7 +31,7 @@ const Reader readers[] = {
       {
           AppConfig session;
           session.readFrom (file);
-          return session.selectedOutputPair == 3 && session.customChannelNames.count (2) == 1;
+          return session.setup.outputPair == 3 && session.setup.trackNames.count (2) == 1;
       } },
     { "Configuration",
       R"(<AudioCorvaneConfiguration version="1" selectedOutputPair="3"><TrackNames><Track index="2" name="Kick"/></TrackNames></AudioCorvaneConfiguration>)",
@@ -39,7 +39,7 @@ const Reader readers[] = {
       {
           ConfigFile config;
           const auto loaded = config.loadFromFile (file);
-          EXPECT_EQ (loaded, config.selectedOutputPair == 3 && config.trackNames.count (2) == 1);
+          EXPECT_EQ (loaded, config.setup.outputPair == 3 && config.setup.trackNames.count (2) == 1);
           return loaded;
       } },
     { "Feed",
@@ -266,15 +266,15 @@ TEST (SignedIntegers, SessionAndConfigurationFilesReadThem)
 
     AppConfig state;
     state.readFrom (session.getFile());
-    EXPECT_EQ (state.selectedOutputPair, 2);
-    EXPECT_EQ (state.oscListenPort, 9100);
-    EXPECT_EQ (state.customChannelNames.at (4), "Kick");
+    EXPECT_EQ (state.setup.outputPair, 2);
+    EXPECT_EQ (state.setup.osc.listenPort, 9100);
+    EXPECT_EQ (state.setup.trackNames.at (4), "Kick");
 
     ConfigFile config;
     ASSERT_TRUE (config.loadFromFile (configuration.getFile()));
-    EXPECT_EQ (config.outputGain, 0.25f);
-    EXPECT_EQ (config.selectedOutputPair, 1);
-    EXPECT_EQ (config.oscFeedbackPort, 9200);
-    EXPECT_EQ (config.trackNames.at (6), "Vox");
+    EXPECT_EQ (config.setup.outputGain, 0.25f);
+    EXPECT_EQ (config.setup.outputPair, 1);
+    EXPECT_EQ (config.setup.osc.feedbackPort, 9200);
+    EXPECT_EQ (config.setup.trackNames.at (6), "Vox");
 }
 } // namespace
