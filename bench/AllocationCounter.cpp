@@ -1,19 +1,19 @@
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-static std::atomic<long> allocations { 0 };
+// Per thread: the framework's own threads allocate at times of their choosing.
+static thread_local long allocations = 0;
 
 long allocationCount() noexcept
 {
-    return allocations.load();
+    return allocations;
 }
 
 void* operator new (std::size_t size)
 {
-    allocations.fetch_add (1, std::memory_order_relaxed);
+    ++allocations;
 
     if (auto* p = std::malloc (size == 0 ? 1 : size))
         return p;

@@ -91,6 +91,7 @@ void BM_MeterTick (benchmark::State& state)
     std::vector<float> levels[2] = { std::vector<float> (channels, 0.5f), std::vector<float> (channels, 0.25f) };
     OSCMeterFrames frames;
     OSCDatagramSender sender;
+    frames.update (levels[1].data(), channels, 0.0f); // lays the datagrams out once
     int tick = 0;
     long datagrams = 0;
     const auto allocationsBefore = allocationCount();
