@@ -18,7 +18,7 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j "$(nproc)"
 
-for target in config_reader_fuzzer osc_datagram_fuzzer; do
+for target in config_reader_fuzzer osc_datagram_fuzzer osc_decoder_fuzzer; do
     corpus=build-fuzz/corpus-$target
     mkdir -p "$corpus"
     echo "== $target for ${seconds}s"
