@@ -4,6 +4,47 @@
 
 namespace
 {
+/** Well-formed UTF-8 only: no overlong forms, surrogates or code points past
+    U+10FFFF, which the framework's own check lets through and its strings then alter. */
+bool isValidUtf8 (const char* text, size_t length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*> (text);
+    const auto* end = p + length;
+
+    while (p < end)
+    {
+        const auto lead = *p++;
+
+        if (lead < 0x80)
+            continue;
+
+        // The continuation count and the smallest code point each lead byte may encode.
+        const int more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2
+                                        : lead >= 0xc0   ? 1
+                                                         : -1;
+
+        if (more < 0 || lead > 0xf4 || end - p < more)
+            return false;
+
+        uint32_t codePoint = lead & (0x3fu >> more);
+
+        for (int i = 0; i < more; ++i, ++p)
+        {
+            if ((*p & 0xc0) != 0x80)
+                return false;
+
+            codePoint = (codePoint << 6) | (*p & 0x3fu);
+        }
+
+        const uint32_t smallest[] = { 0, 0x80, 0x800, 0x10000 };
+
+        if (codePoint < smallest[more] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+    }
+
+    return true;
+}
+
 struct Reader
 {
     const char* data;
@@ -26,7 +67,7 @@ struct Reader
         if (firstMustBe != 0 && (length == 0 || start[0] != firstMustBe))
             return false;
 
-        if (! juce::CharPointer_UTF8::isValidString (start, (int) length))
+        if (! isValidUtf8 (start, length))
             return false;
 
         if (out != nullptr)
@@ -118,7 +159,7 @@ bool argument (Reader& r, char tag, OSCArgument* out)
             const auto* start = r.data + r.position;
             if (! r.skip (((size_t) word + 3) & ~(size_t) 3))
                 return false;
-            if (out != nullptr)
+            if (out != nullptr && word > 0)
                 a.blob.replaceAll (start, (size_t) word);
             return true;
         }

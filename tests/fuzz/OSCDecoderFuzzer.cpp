@@ -5,13 +5,17 @@
 #include "osc/OSCDatagramCodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
 bool same (const OSCArgument& a, const OSCArgument& b)
 {
     const auto numbersMatch = a.number == b.number || (a.number != a.number && b.number != b.number); // NaN
-    return a.type == b.type && a.integer == b.integer && numbersMatch && a.text == b.text && a.blob == b.blob;
+    // Sizes first: the framework's block comparison hands empty blocks' null data to memcmp.
+    const auto blobsMatch = a.blob.getSize() == b.blob.getSize()
+                            && (a.blob.isEmpty() || std::memcmp (a.blob.getData(), b.blob.getData(), a.blob.getSize()) == 0);
+    return a.type == b.type && a.integer == b.integer && numbersMatch && a.text == b.text && blobsMatch;
 }
 } // namespace
 
