@@ -4,32 +4,15 @@
 // and again: after the first block the silenced channels hold zeros, which costs
 // the same float work as any other normal value.
 
+#include "AllocationCounter.h"
 #include "audio/AudioBlockProcessor.h"
 #include "audio/OutputStage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
-#include <new>
 
-// Counts every heap allocation of the process, so the benchmark can show that the
-// callback makes none.
-static std::atomic<long> allocations { 0 };
-
-void* operator new (std::size_t size)
-{
-    allocations.fetch_add (1, std::memory_order_relaxed);
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+// The allocation counter shows that the callback makes none.
 
 namespace
 {
@@ -78,7 +61,7 @@ void BM_Callback (benchmark::State& state)
     maps.publish (ChannelMap::fromActiveChannels (activeChannels(), activeChannels()));
     AudioBlockProcessor processor (router, currentOutputPair, exchange, maps);
 
-    const auto allocationsBefore = allocations.load();
+    const auto allocationsBefore = allocationCount();
 
     for (auto _ : state)
     {
@@ -87,7 +70,7 @@ void BM_Callback (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    state.counters["allocations"] = (double) (allocations.load() - allocationsBefore);
+    state.counters["allocations"] = (double) (allocationCount() - allocationsBefore);
     state.SetItemsProcessed (state.iterations() * numChannels * numSamples);
 }
 

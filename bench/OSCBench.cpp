@@ -1,8 +1,14 @@
 // The OSC controller: handled messages per second (dispatch, checks, routing-state
 // change and reply building, with no feedback target), and the time from a
 // "/channel/select" datagram arriving on the listen port to the routing state
-// changing (socket, receive thread, hand-over to the message thread, handler).
+// changing (socket, receive thread, hand-over to the message thread, handler);
+// and one meter tick for 32 inputs and 16 meter subscribers: the 20 Hz rule, the
+// frames patched in place, and both datagrams sent to every subscriber.
 
+#include "AllocationCounter.h"
+#include "osc/OSCDatagramSender.h"
+#include "osc/OSCDestinationSet.h"
+#include "osc/OSCMeterFrames.h"
 #include "support/ControllerRig.h"
 #include "support/MessagePump.h"
 
@@ -66,10 +72,52 @@ void BM_SelectLatencyOverUdp (benchmark::State& state)
     {
     }
 }
+
+void BM_MeterTick (benchmark::State& state)
+{
+    constexpr int channels = 32, clients = 16;
+    OSCSubscriptions subscriptions ([]
+                                    { return 0.0; }); // nobody lapses mid-run
+    std::vector<std::unique_ptr<juce::DatagramSocket>> receivers;
+
+    for (int i = 0; i < clients; ++i)
+    {
+        receivers.push_back (std::make_unique<juce::DatagramSocket> (false));
+        receivers.back()->bindToPort (0, "127.0.0.1");
+        subscriptions.subscribe (OSCSubscriptions::Kind::meters, { juce::IPAddress (127, 0, 0, 1), receivers.back()->getBoundPort() });
+    }
+
+    // A live input moves every tick, so every tick sends.
+    std::vector<float> levels[2] = { std::vector<float> (channels, 0.5f), std::vector<float> (channels, 0.25f) };
+    OSCMeterFrames frames;
+    OSCDatagramSender sender;
+    frames.update (levels[1].data(), channels, 0.0f); // lays the datagrams out once
+    int tick = 0;
+    long datagrams = 0;
+    const auto allocationsBefore = allocationCount();
+
+    for (auto _ : state)
+    {
+        const auto& now = levels[tick++ & 1];
+
+        if (frames.update (now.data(), channels, now[0]))
+        {
+            const auto destinations = OSCDestinationSet::forMeters (subscriptions);
+            const auto& in = frames.getInputDatagram();
+            const auto& out = frames.getOutputDatagram();
+            datagrams += sender.sendToAll (destinations, in.getData(), in.getSize());
+            datagrams += sender.sendToAll (destinations, out.getData(), out.getSize());
+        }
+    }
+
+    state.counters["allocations"] = (double) (allocationCount() - allocationsBefore);
+    state.counters["datagrams/tick"] = (double) datagrams / (double) state.iterations();
+}
 } // namespace
 
 BENCHMARK (BM_HandledMessages);
 BENCHMARK (BM_SelectLatencyOverUdp)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (BM_MeterTick)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

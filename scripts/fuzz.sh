@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 shift || true
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(config_reader_fuzzer feed_reader_fuzzer osc_datagram_fuzzer)
+((${#targets[@]} > 0)) || targets=(config_reader_fuzzer feed_reader_fuzzer osc_datagram_fuzzer osc_decoder_fuzzer)
 
 packages=(clang libclang-rt-14-dev libexpat1-dev)
 missing=()

@@ -10,6 +10,8 @@ packages=(
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
     # untrusted XML (session, configuration files, update feed)
     libexpat1-dev
+    # OSC service discovery
+    libavahi-client-dev
     # tests and benchmarks; the reference mixer of the CPU comparison, with the
     # Python GTK bindings its package leaves out, and the profiler
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -21,6 +23,8 @@ packages=(
     # install checks and the Debian package (xdg-mime reads the MIME database
     # through libfile-mimeinfo-perl when no desktop is running)
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
+    # the discovery test: its own network namespace with its own bus and Avahi daemon
+    avahi-daemon avahi-utils util-linux iproute2
 )
 
 # PipeWire's ALSA plug-in is only downloaded: installed, it would point every
@@ -55,5 +59,22 @@ echo "Installing: ${missing[*]}"
 
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-download_pipewire_alsa
+
+# Installing avahi-daemon would start it on this machine's network; the tests start
+# their own in a namespace of their own. Keep services from starting while we install.
+policy=/usr/sbin/policy-rc.d
+own_policy=false
+if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+    "${sudo[@]}" chmod 755 "$policy"
+    own_policy=true
+fi
+status=0
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" || status=$?
+if $own_policy; then
+    "${sudo[@]}" rm -f "$policy"
+fi
+if ((status == 0)); then
+    download_pipewire_alsa
+fi
+exit $status

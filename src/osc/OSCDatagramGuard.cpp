@@ -1,145 +1,13 @@
 #include "osc/OSCDatagramGuard.h"
 
 #include "diagnostics/CrashHandler.h"
+#include "osc/OSCDatagramCodec.h"
 
-#include <cstring>
-#include <sys/socket.h>
+#include <juce_events/juce_events.h>
 
-namespace
-{
-struct Reader
-{
-    const char* data;
-    size_t size;
-    size_t position = 0;
-
-    size_t left() const noexcept { return size - position; }
-
-    /** An OSC string: NUL-terminated, valid UTF-8, padded to a multiple of four. */
-    bool string (char firstMustBe = 0)
-    {
-        const auto* start = data + position;
-        const auto* end = static_cast<const char*> (std::memchr (start, 0, left()));
-
-        if (end == nullptr)
-            return false;
-
-        const auto length = (size_t) (end - start);
-
-        if (firstMustBe != 0 && (length == 0 || start[0] != firstMustBe))
-            return false;
-
-        if (! juce::CharPointer_UTF8::isValidString (start, (int) length))
-            return false;
-
-        return skip ((length + 4) & ~(size_t) 3);
-    }
-
-    bool skip (size_t count)
-    {
-        if (count > left())
-            return false;
-
-        position += count;
-        return true;
-    }
-
-    bool int32 (int32_t& value)
-    {
-        if (left() < 4)
-            return false;
-
-        const auto* p = reinterpret_cast<const unsigned char*> (data + position);
-        value = (int32_t) (((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3]);
-        position += 4;
-        return true;
-    }
-};
-
-bool message (Reader& r)
-{
-    if (! r.string ('/'))
-        return false;
-
-    if (r.left() == 0)
-        return true; // no type tags: no arguments
-
-    const auto tagsStart = r.position;
-
-    if (! r.string (','))
-        return false;
-
-    for (auto* tag = r.data + tagsStart + 1; *tag != 0; ++tag)
-    {
-        switch (*tag)
-        {
-            case 'i':
-            case 'f':
-            case 'c':
-            case 'r':
-            case 'm':
-                if (! r.skip (4))
-                    return false;
-                break;
-            case 'h':
-            case 't':
-            case 'd':
-                if (! r.skip (8))
-                    return false;
-                break;
-            case 's':
-            case 'S':
-                if (! r.string())
-                    return false;
-                break;
-            case 'b':
-            {
-                int32_t length = 0;
-                if (! r.int32 (length) || length < 0 || ! r.skip (((size_t) length + 3) & ~(size_t) 3))
-                    return false;
-                break;
-            }
-            case 'T':
-            case 'F':
-            case 'N':
-            case 'I':
-                break;
-            default:
-                return false; // arrays and unknown types are not taken
-        }
-    }
-
-    return r.left() == 0;
-}
-
-bool packet (const char* data, size_t size, int depth)
-{
-    Reader r { data, size };
-
-    if (size >= 8 && std::memcmp (data, "#bundle", 8) == 0)
-    {
-        if (depth >= 16 || ! r.skip (16))
-            return false;
-
-        while (r.left() > 0)
-        {
-            int32_t length = 0;
-
-            if (! r.int32 (length) || length <= 0 || (size_t) length > r.left() || length % 4 != 0)
-                return false;
-
-            if (! packet (data + r.position, (size_t) length, depth + 1))
-                return false;
-
-            r.skip ((size_t) length);
-        }
-
-        return true;
-    }
-
-    return size % 4 == 0 && message (r);
-}
-} // namespace
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
 
 OSCDatagramGuard::OSCDatagramGuard()
     : juce::Thread ("OSC datagram guard")
@@ -153,28 +21,79 @@ OSCDatagramGuard::~OSCDatagramGuard()
 
 bool OSCDatagramGuard::isWellFormed (const void* data, size_t size)
 {
-    return size > 0 && packet (static_cast<const char*> (data), size, 0);
+    return OSCDatagramCodec::isWellFormed (data, size);
 }
 
-bool OSCDatagramGuard::start (int publicPort, int relayPort)
+bool OSCDatagramGuard::start (int publicPort, int relayPort, bool loopbackOnly)
 {
     stop();
 
-    socket = std::make_unique<juce::DatagramSocket> (false);
+    if (! bind (publicPort, loopbackOnly))
+        return false;
 
-    // The framework marks its sockets reusable; on Linux a second reusable UDP socket
-    // binds the same port and takes its datagrams, so a taken port must fail instead.
-    const int off = 0;
-    ::setsockopt (socket->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+    relayTarget = relayPort;
+    delivering = false;
+    startThread();
+    return true;
+}
 
-    if (! socket->bindToPort (publicPort))
+bool OSCDatagramGuard::startDelivering (int publicPort, bool loopbackOnly)
+{
+    stop();
+
+    if (! bind (publicPort, loopbackOnly))
+        return false;
+
+    delivering = true;
+    current = std::make_shared<bool> (true);
+    startThread();
+    return true;
+}
+
+bool OSCDatagramGuard::bind (int port, bool loopbackOnly)
+{
+    if (port < 0 || port > 65535)
+        return false;
+
+    // One IPv6 socket that also takes IPv4 where the system has IPv6; loopback-only
+    // and IPv6-less systems get a plain IPv4 socket.
+    sockaddr_storage address {};
+    socklen_t length = 0;
+
+    if (! loopbackOnly && (handle = ::socket (AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0)) >= 0)
     {
-        socket.reset();
+        const int off = 0;
+        ::setsockopt (handle, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof (off));
+        auto& in6 = reinterpret_cast<sockaddr_in6&> (address);
+        in6.sin6_family = AF_INET6;
+        in6.sin6_addr = in6addr_any;
+        in6.sin6_port = htons ((uint16_t) port);
+        length = sizeof (in6);
+        family = AF_INET6;
+    }
+    else if ((handle = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) >= 0)
+    {
+        auto& in = reinterpret_cast<sockaddr_in&> (address);
+        in.sin_family = AF_INET;
+        in.sin_addr.s_addr = htonl (loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+        in.sin_port = htons ((uint16_t) port);
+        length = sizeof (in);
+        family = AF_INET;
+    }
+    else
+    {
         return false;
     }
 
-    relayTarget = relayPort;
-    startThread();
+    if (::bind (handle, (sockaddr*) &address, length) != 0 || ::getsockname (handle, (sockaddr*) &address, &length) != 0)
+    {
+        ::close (handle);
+        handle = -1;
+        return false;
+    }
+
+    const auto bound = OSCEndpoint::fromSocketAddress (address);
+    boundPort = bound ? bound->port : 0;
     return true;
 }
 
@@ -182,22 +101,67 @@ void OSCDatagramGuard::stop()
 {
     signalThreadShouldExit();
     stopThread (2000);
-    socket.reset();
+
+    if (current != nullptr)
+        *current = false;
+
+    current.reset();
+
+    if (handle >= 0)
+        ::close (handle);
+
+    handle = -1;
+    boundPort = 0;
+}
+
+bool OSCDatagramGuard::sendTo (const OSCEndpoint& destination, const void* data, size_t size) const
+{
+    if (handle < 0)
+        return false;
+
+    sockaddr_storage address;
+    const auto length = destination.toSocketAddress (address, family);
+    return length > 0 && ::sendto (handle, data, size, MSG_NOSIGNAL, (const sockaddr*) &address, length) == (ssize_t) size;
 }
 
 void OSCDatagramGuard::run()
 {
     CrashHandler::prepareThread();
     juce::HeapBlock<char> buffer (65536);
+    const OSCEndpoint relay { juce::IPAddress (127, 0, 0, 1), relayTarget };
 
     while (! threadShouldExit())
     {
-        if (socket->waitUntilReady (true, 100) <= 0)
+        pollfd ready { handle, POLLIN, 0 };
+
+        if (::poll (&ready, 1, 100) <= 0)
             continue;
 
-        const auto size = socket->read (buffer, 65536, false);
+        sockaddr_storage from {};
+        socklen_t fromLength = sizeof (from);
+        const auto size = ::recvfrom (handle, buffer, 65536, 0, (sockaddr*) &from, &fromLength);
 
-        if (size > 0 && isWellFormed (buffer, (size_t) size))
-            socket->write ("127.0.0.1", relayTarget, buffer, size);
+        if (size <= 0)
+            continue;
+
+        if (delivering)
+            deliver (buffer, (size_t) size, from);
+        else if (isWellFormed (buffer, (size_t) size))
+            sendTo (relay, buffer, (size_t) size);
     }
+}
+
+void OSCDatagramGuard::deliver (const char* data, size_t size, const sockaddr_storage& from)
+{
+    const auto sender = OSCEndpoint::fromSocketAddress (from);
+    std::vector<OSCDecodedMessage> messages;
+
+    if (! sender || ! OSCDatagramCodec::decode (data, size, messages))
+        return;
+
+    juce::MessageManager::callAsync ([this, token = current, messages = std::move (messages), from = *sender]
+                                     {
+                                         for (const auto& message : messages)
+                                             if (*token && onMessage)
+                                                 onMessage (message, from); });
 }

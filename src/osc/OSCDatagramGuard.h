@@ -1,13 +1,20 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "osc/OSCDecodedMessage.h"
+#include "osc/OSCEndpoint.h"
 
+#include <functional>
 #include <memory>
 
-/** Stands between the network and the framework's OSC parser, which crashes on some
-    malformed datagrams (broken UTF-8 in an address, for one). It owns the listening
-    socket, checks each datagram's structure and text, and passes on only well-formed
-    ones, to a loopback port where the framework's receiver listens.
+/** Owns the listening socket and stands between the network and everything that reads
+    OSC: each datagram is checked (see OSCDatagramCodec) before anything else sees it.
+    Two modes:
+    - relay (start): well-formed datagrams go on to a loopback port where the
+      framework's receiver listens;
+    - deliver (startDelivering): each datagram is decoded here and every message is
+      handed, with its sender, to onMessage on the message thread.
+    The socket takes IPv4 and IPv6 when the system has IPv6; it is bound without
+    address reuse, so a taken port fails. Start and stop on the message thread.
 */
 class OSCDatagramGuard final : private juce::Thread
 {
@@ -15,21 +22,38 @@ public:
     OSCDatagramGuard();
     ~OSCDatagramGuard() override;
 
-    /** Binds the public port (without address reuse, so a taken port fails) and starts
-        passing datagrams on to relayPort on 127.0.0.1. */
-    bool start (int publicPort, int relayPort);
+    /** Deliver mode: each message of a well-formed datagram, in order, with the address
+        and port it came from. [message thread] */
+    std::function<void (const OSCDecodedMessage& message, const OSCEndpoint& sender)> onMessage;
+
+    /** Relay mode: binds the public port and passes datagrams on to relayPort on 127.0.0.1. */
+    bool start (int publicPort, int relayPort, bool loopbackOnly = false);
+    /** Deliver mode: binds the public port and hands decoded messages to onMessage. */
+    bool startDelivering (int publicPort, bool loopbackOnly = false);
     void stop();
 
-    /** Whether the bytes are one OSC message or bundle the parser can take safely:
-        every string NUL-terminated inside the packet and valid UTF-8, every argument
-        inside the packet, bundles nested at most 16 deep. */
+    /** The port bound (useful when 0 asked the system to choose), or 0 when stopped. */
+    int getBoundPort() const noexcept { return boundPort; }
+
+    /** Sends from the listening socket, so a client's answers come from the port it
+        sent to. False when stopped or the send failed. */
+    bool sendTo (const OSCEndpoint& destination, const void* data, size_t size) const;
+
+    /** Whether the bytes are one OSC message or bundle that can be read safely. */
     static bool isWellFormed (const void* data, size_t size);
 
 private:
+    bool bind (int port, bool loopbackOnly);
     void run() override;
+    void deliver (const char* data, size_t size, const sockaddr_storage& from);
 
-    std::unique_ptr<juce::DatagramSocket> socket;
+    int handle = -1;
+    int family = 0;
+    int boundPort = 0;
     int relayTarget = 0;
+    bool delivering = false;
+    /** Posted messages arrive only while the run that read them is still current. */
+    std::shared_ptr<bool> current;
 
     JUCE_DECLARE_NON_COPYABLE (OSCDatagramGuard)
 };

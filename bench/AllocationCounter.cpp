@@ -1,0 +1,25 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+// Per thread: the framework's own threads allocate at times of their choosing.
+static thread_local long allocations = 0;
+
+long allocationCount() noexcept
+{
+    return allocations;
+}
+
+void* operator new (std::size_t size)
+{
+    ++allocations;
+
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+/** Advertises the OSC server over DNS-SD as `_osc._udp`, named "Audio Corvane on
+    <host name>" (Avahi's alternative name after a collision), through the Avahi
+    daemon. Without a daemon nothing is advertised and nothing else changes; a daemon
+    that starts later is picked up. Withdrawn on request and at destruction.
+    Call everything on the message thread; Avahi's own thread only posts status.
+*/
+class OSCServiceAdvertiser final
+{
+public:
+    OSCServiceAdvertiser();
+    ~OSCServiceAdvertiser();
+
+    /** "Advertised as <name>", "Not advertised (no DNS-SD service)", or empty once
+        withdrawn. [message thread] */
+    std::function<void (const juce::String& statusText)> onStatusChanged;
+
+    /** Advertises the service on this port, replacing an earlier one. */
+    void advertise (int port);
+    void withdraw();
+
+    juce::String getStatusText() const { return statusText; }
+
+    /** "Audio Corvane on <host name>", cut to a DNS label's 63 bytes. */
+    static juce::String serviceName();
+    static juce::String notAdvertisedText() { return "Not advertised (no DNS-SD service)"; }
+    static juce::String advertisedText (const juce::String& name) { return "Advertised as " + name; }
+
+private:
+    struct Avahi;
+
+    void report (const juce::String& text);
+
+    std::unique_ptr<Avahi> avahi;
+    juce::String statusText;
+    /** Each advertise or withdraw; status posted for an older one is stale. */
+    int requests = 0;
+    /** Posted status arrives only while the advertiser still exists. */
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    JUCE_DECLARE_NON_COPYABLE (OSCServiceAdvertiser)
+};

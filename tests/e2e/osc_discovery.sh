@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Discovery: the OSC port is advertised over DNS-SD as "_osc._udp" on the port
+# actually bound (also when the first is taken, under Avahi's alternative name),
+# said "Not advertised (no DNS-SD service)" with no daemon, and gone once withdrawn
+# or quit. Everything runs in a network namespace of its own that has only
+# loopback, with a system bus and an Avahi daemon of its own: nothing is ever
+# announced on the machine's network.
+
+if [[ -z ${CORVANE_DISCOVERY_OUTER_NET:-} ]]; then
+    if ! unshare --net --mount true 2>/dev/null; then
+        echo "SKIP: no network namespaces here (needs root)"
+        exit 77
+    fi
+    exec unshare --net --mount -- env CORVANE_DISCOVERY_OUTER_NET="$(readlink /proc/self/ns/net)" "$0" "$@"
+fi
+
+# Never a daemon on the machine's own network: make sure this is a namespace of
+# its own, with nothing but loopback.
+if [[ $(readlink /proc/self/ns/net) == "$CORVANE_DISCOVERY_OUTER_NET" ]] || [[ $(ip -o link | wc -l) -ne 1 ]]; then
+    echo "FAIL: not in a network namespace of its own" >&2
+    exit 1
+fi
+
+source "$(dirname "$0")/harness.sh"
+ADVERTISER=$3
+
+# Only loopback here; Avahi needs it multicast-capable.
+ip link set lo up
+ip link set lo multicast on
+mkdir -p /run/dbus /run/avahi-daemon
+mount -t tmpfs tmpfs /run/dbus
+mount -t tmpfs tmpfs /run/avahi-daemon
+
+# advertiser NAME PORT: starts an advertiser; its PID goes to NAME_pid.
+advertiser() {
+    "$ADVERTISER" "$2" > "$E2E_TMP/$1.out" 2>&1 &
+    E2E_PIDS+=($!)
+    printf -v "${1}_pid" '%s' "$!"
+}
+
+# quit NAME: ends an advertiser as a quit would, and expects a clean exit.
+quit() {
+    local pid="${1}_pid"
+    kill -TERM "${!pid}"
+    wait "${!pid}" || e2e_fail "$1 did not quit cleanly"
+}
+
+# wait_for_line NAME LINE SECONDS
+wait_for_line() {
+    local deadline=$((SECONDS + $3))
+    while ((SECONDS < deadline)); do
+        grep -qxF -- "$2" "$E2E_TMP/$1.out" && return 0
+        sleep 0.1
+    done
+    cat "$E2E_TMP/$1.out"
+    e2e_fail "$1 never said: $2"
+}
+
+# browse: name and port of each resolved "_osc._udp" service, sorted; the
+# parsable output escapes names ("\032" is a space).
+browse() {
+    avahi-browse -rtp _osc._udp 2>/dev/null | awk -F';' '$1 == "=" && $3 == "IPv4" { print $4 ";" $9 }' \
+        | perl -pe 's/\\(\d{3})/chr($1)/ge; s/\\(.)/$1/g' | LC_ALL=C sort -u || true
+}
+
+# expect_services WANT: waits until browsing shows exactly WANT (lines "name;port").
+expect_services() {
+    local got
+    for _ in $(seq 40); do
+        got=$(browse)
+        [[ "$got" == "$1" ]] && return 0
+        sleep 0.25
+    done
+    e2e_fail "browsing found [$got], expected [$1]"
+}
+
+name="Audio Corvane on $(hostname)"
+
+# No bus, no daemon: the port works and the status says so.
+advertiser lonely 9000
+wait_for_line lonely "bound 9000" 10
+wait_for_line lonely "status: Not advertised (no DNS-SD service)" 10
+quit lonely
+
+# A system bus and an Avahi daemon of this namespace only.
+dbus-daemon --system --nofork --nopidfile > "$E2E_TMP/dbus.out" 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 50); do
+    [[ -S /run/dbus/system_bus_socket ]] && break
+    sleep 0.1
+done
+[[ -S /run/dbus/system_bus_socket ]] || e2e_fail "the system bus did not start"
+
+cat > "$E2E_TMP/avahi-daemon.conf" << 'CONF'
+[server]
+allow-interfaces=lo
+use-ipv4=yes
+use-ipv6=no
+[wide-area]
+enable-wide-area=no
+[publish]
+publish-hinfo=no
+publish-workstation=no
+CONF
+avahi-daemon -f "$E2E_TMP/avahi-daemon.conf" --no-drop-root --no-chroot -D 2> "$E2E_TMP/avahi.out" \
+    || e2e_fail "avahi-daemon did not start: $(cat "$E2E_TMP/avahi.out")"
+for _ in $(seq 50); do
+    [[ -s /run/avahi-daemon/pid ]] && break
+    sleep 0.1
+done
+[[ -s /run/avahi-daemon/pid ]] || e2e_fail "avahi-daemon wrote no PID"
+E2E_PIDS+=($(cat /run/avahi-daemon/pid))
+
+# The first takes port 9000; the second finds it taken, binds 9001 and, its name
+# taken too, is advertised under Avahi's alternative name.
+advertiser first 9000
+wait_for_line first "bound 9000" 10
+wait_for_line first "status: Advertised as $name" 20
+advertiser second 9000
+wait_for_line second "bound 9001" 10
+wait_for_line second "status: Advertised as $name #2" 20
+expect_services "$(printf '%s;9000\n%s #2;9001\n' "$name" "$name" | LC_ALL=C sort)"
+
+# Withdrawn on request (OSC switched off), and at quit.
+kill -USR1 "$second_pid"
+expect_services "$name;9000"
+wait_for_line second "status: " 10
+quit first
+expect_services ""
+quit second
+
+echo "osc_discovery: passed"
