@@ -201,8 +201,9 @@ void BugReportModal::resizeContent (juce::Rectangle<int> content)
     place (fileLabel, 24);
     take (10);
 
-    // The buttons take the bottom 120 of what remains.
-    const auto buttonsHeight = juce::jmin (120, left);
+    // The buttons take the bottom 120 of what remains (80 without a form button).
+    const auto withForm = reportFormButton.isVisible();
+    const auto buttonsHeight = juce::jmin (withForm ? 120 : 80, left);
     y += left - buttonsHeight;
     left = buttonsHeight;
 
@@ -211,8 +212,12 @@ void BugReportModal::resizeContent (juce::Rectangle<int> content)
     openReportButton.setBounds (x, rowTop, half, rowHeight);
     copyInfoButton.setBounds (x + half + 10, rowTop, juce::jmax (0, W - half - 10), rowHeight);
     take (10);
-    place (reportFormButton, 40);
-    take (10);
+
+    if (withForm)
+    {
+        place (reportFormButton, 40);
+        take (10);
+    }
 
     const auto [cancelTop, cancelSpace] = take (30);
     cancelButton.setBounds (x + (W - 120) / 2, cancelTop + (cancelSpace - 30) / 2, 120, 30);

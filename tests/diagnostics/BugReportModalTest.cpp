@@ -204,6 +204,9 @@ TEST_P (WithoutAReportForm, TheOverlayOffersTheFileAndNoDeadLink)
     EXPECT_EQ (modal.getFileLabel().getText(), modal.getBugReportFile().getFullPathName());
     EXPECT_EQ (modal.getOpenReportButton().getButtonText(), "Open Report Folder");
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Report Text");
+    // The remaining buttons stay together at the bottom.
+    modal.resized();
+    EXPECT_EQ (modal.getCancelButton().getY() - modal.getOpenReportButton().getBottom(), 10);
 
     modal.copyDiagnosticInfo();
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().replace ("\r\n", "\n"),
