@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "app/QuitSignalWatcher.h"
 #include "platform/InstanceChannel.h"
+#include "ui/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,25 +31,13 @@ public:
     void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String&) override {}
 
-    //==============================================================================
-    class MainWindow final : public juce::DocumentWindow
-    {
-    public:
-        MainWindow (const juce::String& name, juce::Colour background);
-        ~MainWindow() override;
-
-        void closeButtonPressed() override;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
-    };
-
 private:
     void openConfigurationFile (const juce::File& file);
     void takeHandOver (const juce::File& file);
 
     juce::File fileToOpenAtStart;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<DefaultLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalWatcher> quitSignals;
 };

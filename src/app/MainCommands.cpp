@@ -3,12 +3,17 @@
 #include "config/RecentFilesManager.h"
 #include "platform/BundleInfo.h"
 
+#include <memory>
+
 namespace
 {
 juce::KeyPress key (int keyCode, int modifiers)
 {
     return juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), 0);
 }
+
+constexpr int firstFileId = 1001;
+constexpr int clearId = firstFileId + RecentFilesManager::maxFiles;
 
 juce::Array<juce::File> existingFiles (juce::StringArray paths)
 {
@@ -52,30 +57,35 @@ CommandTable::Submenu MainCommands::makeRecentFilesMenu (const Actions& actions)
     recent.name = "Open Recent";
     recent.separatorAfter = true;
 
-    recent.build = [getRecentFiles = actions.getRecentFiles]
+    // The files the menu was last built from: an id means the file shown under it,
+    // even when the list changed or a file vanished since.
+    auto shown = std::make_shared<juce::Array<juce::File>>();
+
+    recent.build = [getRecentFiles = actions.getRecentFiles, shown]
     {
         juce::PopupMenu items;
-        const auto files = existingFiles (getRecentFiles());
+        *shown = existingFiles (getRecentFiles());
+        shown->removeRange (RecentFilesManager::maxFiles, shown->size());
 
-        for (int i = 0; i < files.size(); ++i)
-            items.addItem (1001 + i, files[i].getFileName());
+        for (int i = 0; i < shown->size(); ++i)
+            items.addItem (firstFileId + i, (*shown)[i].getFileName());
 
-        if (files.isEmpty())
+        if (shown->isEmpty())
         {
             items.addItem (-1, "(No Recent Files)", false);
         }
         else
         {
             items.addSeparator();
-            items.addItem (1011, "Clear Recent Files");
+            items.addItem (clearId, "Clear Recent Files");
         }
 
         return items;
     };
 
-    recent.perform = [actions] (int id)
+    recent.perform = [actions, shown] (int id)
     {
-        if (id == 1011)
+        if (id == clearId)
         {
             actions.clearRecentFiles();
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
@@ -85,16 +95,15 @@ CommandTable::Submenu MainCommands::makeRecentFilesMenu (const Actions& actions)
             return true;
         }
 
-        if (id < 1001 || id > 1010)
+        if (id < firstFileId || id >= firstFileId + RecentFilesManager::maxFiles)
             return false;
 
-        const auto files = existingFiles (actions.getRecentFiles());
-        const auto position = id - 1001;
+        const auto position = id - firstFileId;
 
-        if (position >= files.size())
+        if (position >= shown->size())
             return true;
 
-        const auto file = files[position];
+        const auto file = (*shown)[position];
 
         if (file.existsAsFile())
         {

@@ -5,6 +5,7 @@
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
+#include "app/WindowPlacement.h"
 #include "audio/SelectedChannelsDeviceType.h"
 #include "diagnostics/ErrorHandler.h"
 #include "platform/BundleInfo.h"
@@ -27,9 +28,6 @@ MainComponent::MainComponent (juce::AudioDeviceManager& devicesToUse)
 
 void MainComponent::start()
 {
-    lookAndFeel = std::make_unique<AudioCorvaneLookAndFeel>();
-    setLookAndFeel (lookAndFeel.get());
-
     debugLog = std::make_unique<DebugLog>();
     juce::Logger::writeToLog ("MainComponent constructor starting...");
 
@@ -53,6 +51,7 @@ void MainComponent::start()
     { closeOverlay (aboutModal); };
 
     addAndMakeVisible (channelViewport);
+    addChildComponent (noDeviceNotice);
     channelViewport.setViewedComponent (&channelStripContainer, false);
     channelViewport.setScrollBarsShown (true, false);
 
@@ -65,7 +64,7 @@ void MainComponent::start()
 
     deviceCoordinator.updateDeviceList();
 
-    session.restore();
+    const auto restored = session.restore();
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
 
@@ -81,7 +80,8 @@ void MainComponent::start()
     installOSCHooks();
     oscController->applySettings (session.getOSCSettings (appConfig.setup.osc.enabled));
 
-    juce::Logger::writeToLog ("App started - configuration restored from last session");
+    juce::Logger::writeToLog (restored ? "App started - configuration restored from last session"
+                                       : "App started - first start, default settings");
 
     setupTabFramework();
 
@@ -94,11 +94,13 @@ void MainComponent::start()
 
 MainComponent::~MainComponent()
 {
-    setLookAndFeel (nullptr);
-
     // The controller reports its last status while it stops; no tab is told any more.
     if (oscController != nullptr)
         oscController->onStatusChanged = nullptr;
+
+    // Moving or resizing the window is kept, though it changes nothing else.
+    if (WindowPlacement::capture (*this, appConfig))
+        session.markChanged();
 
     session.save();
     juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
@@ -140,11 +142,7 @@ void MainComponent::installDeviceHooks()
     };
 
     deviceCoordinator.onOutputChannelChanged = [this]
-    {
-        const auto pair = selectors.pair.getSelectedItemIndex();
-        currentOutputPair.store (pair);
-        audioRouter.setSelectedOutputPair (pair);
-    };
+    { followOutputPair(); };
 
     deviceCoordinator.onDevicesChanged = [this]
     { updateFooter(); };
@@ -235,6 +233,7 @@ void MainComponent::installSessionHooks()
         // The gain being heard: the fader shows at most +12 dB and not every path moves it.
         config.setup.outputGain = audioRouter.getGain();
         WindowPanels::capture (tabFrameworkManager, config);
+        WindowPlacement::capture (*this, config);
     };
 
     session.onChooseDevices = [this] (const juce::String& input, const juce::String& output)
@@ -459,6 +458,23 @@ void MainComponent::openConfigurationFile (const juce::File& file)
     configurationManager.loadConfigurationFromFile (file);
 }
 
+juce::Rectangle<int> MainComponent::getSavedWindowBounds() const
+{
+    return WindowPlacement::getSaved (appConfig);
+}
+
+void MainComponent::followOutputPair()
+{
+    const auto pair = selectors.pair.getSelectedItemIndex();
+
+    // An empty list ("(No Device)") is no pair: nothing to route, and the last pair stays.
+    if (pair < 0)
+        return;
+
+    currentOutputPair.store (pair);
+    audioRouter.setSelectedOutputPair (pair);
+}
+
 //==============================================================================
 void MainComponent::showGain (float gain)
 {
@@ -484,12 +500,6 @@ void MainComponent::togglePanel (PanelLocation location, bool fromKeyboard)
 }
 
 //==============================================================================
-void MainComponent::forgetMissingRecentFile (const juce::File& file)
-{
-    MainCommands::reportMissingRecentFile (file);
-    session.forgetRecentFile (file);
-}
-
 void MainComponent::showClearAllNamesConfirmation()
 {
     juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
@@ -629,6 +639,9 @@ void MainComponent::layOutStrips (juce::Rectangle<int> centre)
         strips.add (channelStripManager.getStrip (i));
 
     StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
+
+    noDeviceNotice.setBounds (centre);
+    noDeviceNotice.setVisible (deviceManager.getCurrentAudioDevice() == nullptr);
 }
 
 //==============================================================================

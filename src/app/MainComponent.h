@@ -19,9 +19,9 @@
 #include "osc/OSCController.h"
 #include "osc/OSCSettingsTabContent.h"
 #include "ui/AboutModal.h"
-#include "ui/AudioCorvaneLookAndFeel.h"
 #include "ui/FooterComponent.h"
 #include "ui/HeaderComponent.h"
+#include "ui/NoDeviceNotice.h"
 #include "ui/TabFrameworkManager.h"
 #include "ui/TabRegistry.h"
 
@@ -56,6 +56,8 @@ public:
 
     /** Loads a configuration as File > Open does with the file chosen. */
     void openConfigurationFile (const juce::File& file);
+    /** Where the window was at the end of the last session; empty on a first start. */
+    juce::Rectangle<int> getSavedWindowBounds() const;
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
@@ -87,7 +89,6 @@ private:
 
     void showGain (float gain);
     void togglePanel (PanelLocation location, bool fromKeyboard);
-    void forgetMissingRecentFile (const juce::File& file);
     void showClearAllNamesConfirmation();
     void checkForPreviousCrash();
     void showOverlay (ModalBase& overlay);
@@ -97,6 +98,7 @@ private:
     void updateFooter();
     void updateInputChannelLabel();
     void layOutStrips (juce::Rectangle<int> centre);
+    void followOutputPair();
 
     /** Hands the audio callback the level words of the meters that exist and stay. */
     void publishLevelTargets (bool withStrips = true, bool withTrackRows = true);
@@ -115,6 +117,7 @@ private:
     DeviceSelectors selectors;
     juce::Viewport channelViewport;
     juce::Component channelStripContainer;
+    NoDeviceNotice noDeviceNotice;
     IntegratedOutputMeter* outputMeter = nullptr;
     juce::Component::SafePointer<TracksTabContent> tracksTab;
     AudioDeviceCoordinator deviceCoordinator { deviceManager, &selectors.input, &selectors.output, &selectors.pair };
@@ -129,7 +132,6 @@ private:
     bool channelStripsCreated = false;
     juce::File previousCrashLog;
     std::unique_ptr<DebugLog> debugLog;
-    std::unique_ptr<AudioCorvaneLookAndFeel> lookAndFeel;
     CommandTable commands;
 
     AudioBlockProcessor::ChannelMapExchange channelMaps;

@@ -1,5 +1,6 @@
 #include "config/AppConfig.h"
 
+#include "config/RecentFilesManager.h"
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
 
@@ -35,6 +36,10 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readInt (e, "leftPanelSize", leftPanelSize);
     SetupRecordXml::readInt (e, "rightPanelSize", rightPanelSize);
     SetupRecordXml::readInt (e, "bottomPanelSize", bottomPanelSize);
+    SetupRecordXml::readInt (e, "windowX", windowX);
+    SetupRecordXml::readInt (e, "windowY", windowY);
+    SetupRecordXml::readInt (e, "windowWidth", windowWidth);
+    SetupRecordXml::readInt (e, "windowHeight", windowHeight);
 
     recentFiles.clear();
 
@@ -42,6 +47,10 @@ void AppConfig::readFrom (const juce::XmlElement& e)
         for (auto* file : recent->getChildIterator())
             if (file->getTagName().equalsIgnoreCase ("File") && file->getStringAttribute ("path").isNotEmpty())
                 recentFiles.add (file->getStringAttribute ("path"));
+
+    // A longer list, written by hand or by an older version, would push entries onto
+    // the ids of the menu's other items.
+    recentFiles.removeRange (RecentFilesManager::maxFiles, recentFiles.size());
 }
 
 std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
@@ -55,6 +64,15 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     document->setAttribute ("leftPanelSize", leftPanelSize);
     document->setAttribute ("rightPanelSize", rightPanelSize);
     document->setAttribute ("bottomPanelSize", bottomPanelSize);
+
+    if (windowWidth > 0 && windowHeight > 0)
+    {
+        document->setAttribute ("windowX", windowX);
+        document->setAttribute ("windowY", windowY);
+        document->setAttribute ("windowWidth", windowWidth);
+        document->setAttribute ("windowHeight", windowHeight);
+    }
+
     SetupRecordXml::writeOSC (setup.osc, *document);
     SetupRecordXml::writeNames (setup, *document, words);
 

@@ -18,6 +18,12 @@ struct AppConfig
     int leftPanelSize = 250;
     int rightPanelSize = 250;
     int bottomPanelSize = 150;
+    /** The main window's bounds on the desktop; a width or height of 0 means none yet
+        (a first start: the default size, centred). */
+    int windowX = 0;
+    int windowY = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
     juce::StringArray recentFiles;
     bool dirty = false;
 

@@ -9,9 +9,12 @@ SessionKeeper::SessionKeeper (AppConfig& configToUse)
 {
 }
 
-void SessionKeeper::restore()
+bool SessionKeeper::restore()
 {
-    config.readFrom (AppConfig::getDefaultConfigFile());
+    const auto file = AppConfig::getDefaultConfigFile();
+    const auto existed = file.existsAsFile();
+    config.readFrom (file);
+    return existed;
 }
 
 void SessionKeeper::save()

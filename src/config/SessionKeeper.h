@@ -15,8 +15,9 @@ class SessionKeeper final
 public:
     explicit SessionKeeper (AppConfig& configToUse);
 
-    /** Reads the session file; a missing or broken one leaves the defaults. */
-    void restore();
+    /** Reads the session file; a missing or broken one leaves the defaults. False
+        when there was no session file: a first start. */
+    bool restore();
     /** Gathers the live state and writes the session file, when anything changed. */
     void save();
     void markChanged() noexcept { config.dirty = true; }

@@ -9,6 +9,8 @@ namespace
 {
 const char* const normalMessage = "A bug report has been created with diagnostic info.\nPlease attach this file when submitting your report.";
 const char* const crashMessage = "Audio Corvane crashed during your last session.\nA bug report has been created. Please attach it when reporting.";
+const char* const noFormMessage = "A bug report has been written to the file below.\nNo report form is configured for this build.";
+const char* const noFormCrashMessage = "Audio Corvane crashed during your last session. A bug report\nis below; no report form is configured for this build.";
 } // namespace
 
 BugReportModal::BugReportModal()
@@ -42,7 +44,8 @@ BugReportModal::BugReportModal()
     { copyDiagnosticInfo(); };
     reportFormButton.onClick = [this]
     {
-        getReportFormUrl().launchInDefaultBrowser();
+        if (hasReportForm())
+            juce::URL (reportFormUrl).launchInDefaultBrowser();
 
         if (onClose)
             onClose();
@@ -52,6 +55,8 @@ BugReportModal::BugReportModal()
         if (onClose)
             onClose();
     };
+
+    showTexts();
 }
 
 juce::File BugReportModal::getLogsDirectory()
@@ -59,9 +64,15 @@ juce::File BugReportModal::getLogsDirectory()
     return LogsFolder::get();
 }
 
-juce::URL BugReportModal::getReportFormUrl()
+void BugReportModal::setReportFormUrl (const juce::String& url)
 {
-    return juce::URL (CORVANE_BUG_REPORT_URL);
+    reportFormUrl = url;
+    showTexts();
+}
+
+juce::String BugReportModal::getCopyButtonText() const
+{
+    return hasReportForm() ? "Copy Diagnostic Info" : "Copy Report Text";
 }
 
 void BugReportModal::setTextIfDifferent (juce::Button& button, const juce::String& text)
@@ -77,14 +88,25 @@ void BugReportModal::setPostCrashMode (bool postCrash, const juce::String& crash
     crashLogPath = crashLogPathToUse;
     createBugReportSnapshot();
 
-    const auto reportExists = bugReportFile.existsAsFile();
+    showTexts();
 
-    if (! postCrash)
+    if (getParentComponent() != nullptr)
+        resized();
+}
+
+void BugReportModal::showTexts()
+{
+    const auto reportExists = bugReportFile.existsAsFile();
+    const auto withForm = hasReportForm();
+    // Without a form the user sends the file: the label says where it is.
+    const auto reportName = withForm ? bugReportFile.getFileName() : bugReportFile.getFullPathName();
+
+    if (! postCrashMode)
     {
         titleLabel.setText ("Report a Bug", juce::dontSendNotification);
         titleLabel.setColour (juce::Label::textColourId, ColorScheme::Primary);
-        messageLabel.setText (normalMessage, juce::dontSendNotification);
-        fileLabel.setText (reportExists ? bugReportFile.getFileName() : getLogsDirectory().getFullPathName(), juce::dontSendNotification);
+        messageLabel.setText (withForm ? normalMessage : noFormMessage, juce::dontSendNotification);
+        fileLabel.setText (reportExists ? reportName : getLogsDirectory().getFullPathName(), juce::dontSendNotification);
         setTextIfDifferent (reportFormButton, "Continue to Report Form");
         setTextIfDifferent (cancelButton, "Cancel");
     }
@@ -92,10 +114,10 @@ void BugReportModal::setPostCrashMode (bool postCrash, const juce::String& crash
     {
         titleLabel.setText ("Crash Detected", juce::dontSendNotification);
         titleLabel.setColour (juce::Label::textColourId, ColorScheme::Warning);
-        messageLabel.setText (crashMessage, juce::dontSendNotification);
+        messageLabel.setText (withForm ? crashMessage : noFormCrashMessage, juce::dontSendNotification);
 
         if (reportExists)
-            fileLabel.setText (bugReportFile.getFileName(), juce::dontSendNotification);
+            fileLabel.setText (reportName, juce::dontSendNotification);
         else if (crashLogPath.isNotEmpty())
             fileLabel.setText (juce::File (crashLogPath).getFileName(), juce::dontSendNotification);
 
@@ -103,8 +125,11 @@ void BugReportModal::setPostCrashMode (bool postCrash, const juce::String& crash
         setTextIfDifferent (cancelButton, "Dismiss");
     }
 
-    if (getParentComponent() != nullptr)
-        resized();
+    reportFormButton.setVisible (withForm);
+    setTextIfDifferent (openReportButton, withForm ? "Open Bug Report" : "Open Report Folder");
+
+    // A "Copied!" left from a showing closed before its reset.
+    setTextIfDifferent (copyInfoButton, getCopyButtonText());
 }
 
 void BugReportModal::createBugReportSnapshot()
@@ -119,13 +144,15 @@ juce::String BugReportModal::getDiagnosticInfo() const
 
 void BugReportModal::copyDiagnosticInfo()
 {
-    juce::SystemClipboard::copyTextToClipboard (getDiagnosticInfo());
+    // Without a form, the report's whole text goes wherever the user sends it.
+    const auto reportText = bugReportFile.existsAsFile() ? bugReportFile.loadFileAsString() : juce::String();
+    juce::SystemClipboard::copyTextToClipboard (hasReportForm() || reportText.isEmpty() ? getDiagnosticInfo() : reportText);
     copyInfoButton.setButtonText ("Copied!");
 
     juce::Timer::callAfterDelay (1500, [safeThis = juce::Component::SafePointer<BugReportModal> (this)]
                                  {
                                      if (safeThis != nullptr && safeThis->copyInfoButton.isShowing())
-                                         safeThis->copyInfoButton.setButtonText ("Copy Diagnostic Info"); });
+                                         safeThis->copyInfoButton.setButtonText (safeThis->getCopyButtonText()); });
 }
 
 void BugReportModal::revealReport()
@@ -174,8 +201,9 @@ void BugReportModal::resizeContent (juce::Rectangle<int> content)
     place (fileLabel, 24);
     take (10);
 
-    // The buttons take the bottom 120 of what remains.
-    const auto buttonsHeight = juce::jmin (120, left);
+    // The buttons take the bottom 120 of what remains (80 without a form button).
+    const auto withForm = reportFormButton.isVisible();
+    const auto buttonsHeight = juce::jmin (withForm ? 120 : 80, left);
     y += left - buttonsHeight;
     left = buttonsHeight;
 
@@ -184,8 +212,12 @@ void BugReportModal::resizeContent (juce::Rectangle<int> content)
     openReportButton.setBounds (x, rowTop, half, rowHeight);
     copyInfoButton.setBounds (x + half + 10, rowTop, juce::jmax (0, W - half - 10), rowHeight);
     take (10);
-    place (reportFormButton, 40);
-    take (10);
+
+    if (withForm)
+    {
+        place (reportFormButton, 40);
+        take (10);
+    }
 
     const auto [cancelTop, cancelSpace] = take (30);
     cancelButton.setBounds (x + (W - 120) / 2, cancelTop + (cancelSpace - 30) / 2, 120, 30);

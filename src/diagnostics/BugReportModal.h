@@ -7,6 +7,8 @@
 /** The bug-report overlay: each showing writes a report file with system
     information, the audio state, the tail of the debug log and the latest crash
     logs; the user reveals it, copies a summary, and goes on to the report form.
+    A build without a report form says so, shows where the file is and copies
+    the report's text instead.
 */
 class BugReportModal final : public ModalBase
 {
@@ -33,8 +35,10 @@ public:
     juce::TextButton& getReportFormButton() noexcept { return reportFormButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
 
-    /** The address the report-form button opens. */
-    static juce::URL getReportFormUrl();
+    /** The address of the report form, set at build time; empty when none is
+        configured, and then the overlay offers no form but the file itself. */
+    void setReportFormUrl (const juce::String& url);
+    bool hasReportForm() const noexcept { return reportFormUrl.isNotEmpty(); }
 
 protected:
     int getContentWidth() const override { return 500; }
@@ -45,6 +49,8 @@ protected:
 
 private:
     void revealReport();
+    void showTexts();
+    juce::String getCopyButtonText() const;
     static void setTextIfDifferent (juce::Button& button, const juce::String& text);
 
     juce::Label titleLabel, messageLabel, fileLabel;
@@ -55,6 +61,7 @@ private:
     bool postCrashMode = false;
     juce::String crashLogPath;
     juce::File bugReportFile;
+    juce::String reportFormUrl { CORVANE_BUG_REPORT_URL };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BugReportModal)
 };

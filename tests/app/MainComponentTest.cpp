@@ -1,5 +1,6 @@
 #include "support/ComponentProbe.h"
 #include "support/MainWindowProbe.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,12 @@ TEST (MainWindow, TheLayoutLeavesTheCentreToTheStrips)
     EXPECT_EQ (w.footer().getBounds(), juce::Rectangle<int> (0, 568, 800, 32));
     EXPECT_EQ (w.stripViewport().getBounds(), juce::Rectangle<int> (260, 58, 530, 500));
 
+    // A click is posted; the loop delivers it as it would in the app.
+    pumpMessages (50); // the start-up's own posted changes first
+    w.config().dirty = false;
     w.header().getLeftPanelButton().triggerClick();
-    w.header().onLeftPanelToggle();
+    pumpMessages (50);
+    EXPECT_TRUE (w.config().dirty); // a header click is a choice the session keeps
     EXPECT_FALSE (w.panels().isPanelVisible (PanelLocation::Left));
     EXPECT_FALSE (w.header().getLeftPanelButton().getToggleState());
     EXPECT_EQ (w.stripViewport().getBounds(), juce::Rectangle<int> (10, 58, 780, 500));

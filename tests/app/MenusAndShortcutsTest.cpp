@@ -1,3 +1,4 @@
+#include "support/ComponentProbe.h"
 #include "support/MainWindowProbe.h"
 
 #include <gtest/gtest.h>
@@ -102,15 +103,7 @@ TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
 
 namespace
 {
-/** The top-level window on screen with that title, if any. */
-juce::Component* windowNamed (const juce::String& title)
-{
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == title && c->isShowing())
-            return c;
-
-    return nullptr;
-}
+using ComponentProbe::windowNamed;
 
 TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
 {
@@ -141,24 +134,107 @@ TEST (Shortcuts, TheFileShortcutsOpenTheirDialogs)
 }
 } // namespace
 
+#include "config/ConfigFile.h"
+
 namespace
 {
-TEST (Menus, AVanishedRecentFileIsReportedAndDroppedEverywhereInTheList)
+/** Set-up files that each carry their own gain, so the one that opened is known. */
+struct RecentSetups
+{
+    RecentSetups() { folder.createDirectory(); }
+    ~RecentSetups() { folder.deleteRecursively(); }
+
+    juce::File make (const juce::String& name, float gain)
+    {
+        ConfigFile setup;
+        setup.setup.outputGain = gain;
+        const auto file = folder.getChildFile (name + ".corvane");
+        EXPECT_TRUE (setup.saveToFile (file));
+        return file;
+    }
+
+    juce::File folder = juce::File::createTempFile ("recent");
+};
+
+/** Chooses an item of the File menu the user opened earlier, as the menu bar does. */
+void choose (Window& w, int itemId)
+{
+    w->menuItemSelected (itemId, 0);
+    pumpMessages (100);
+}
+
+TEST (RecentFilesMenu, AFileThatVanishedAfterTheMenuWasBuiltIsReportedNotItsNeighbour)
 {
     Window w;
+    RecentSetups setups;
+    const auto a = setups.make ("a", 0.25f);
+    const auto b = setups.make ("b", 0.5f);
+    const auto c = setups.make ("c", 0.75f);
     auto& recent = w.config().recentFiles;
-    recent = { "/gone/a.corvane", "/kept/b.corvane", "/gone/a.corvane" };
-    w.config().dirty = false;
+    recent = { a.getFullPathName(), b.getFullPathName(), c.getFullPathName(), b.getFullPathName() };
+    const auto gainBefore = w.router().getGain();
 
-    w.forgetMissingRecentFile (juce::File ("/gone/a.corvane"));
-    pumpMessages (100);
+    w->getMenuForIndex (0, {}); // the user opens the File menu
+    b.deleteFile();
+    choose (w, 1002);
 
-    EXPECT_EQ (recent, juce::StringArray ("/kept/b.corvane"));
-    // Written to the session file at once.
-    EXPECT_TRUE (AppConfig::getDefaultConfigFile().loadFileAsString().contains ("/kept/b.corvane"));
+    EXPECT_EQ (w.router().getGain(), gainBefore); // c did not open in b's place
     auto* alert = windowNamed ("File Not Found");
     ASSERT_NE (alert, nullptr);
     alert->exitModalState (0);
     pumpMessages (50);
+    // Dropped wherever it stood, and written to the session file at once.
+    EXPECT_EQ (recent, juce::StringArray (a.getFullPathName(), c.getFullPathName()));
+    const auto session = AppConfig::getDefaultConfigFile().loadFileAsString();
+    EXPECT_TRUE (session.contains (c.getFullPathName()));
+    EXPECT_FALSE (session.contains (b.getFullPathName()));
+
+    // The same open menu still means c by its third item.
+    choose (w, 1003);
+    EXPECT_FLOAT_EQ (w.router().getGain(), 0.75f);
+    EXPECT_EQ (windowNamed ("File Not Found"), nullptr);
+}
+
+TEST (RecentFilesMenu, ElevenFilesInTheSessionKeepTenAndTheTenthOpens)
+{
+    RecentSetups setups;
+    auto* list = new juce::XmlElement ("RecentFiles");
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < 11; ++i)
+    {
+        files.add (setups.make ("set" + juce::String (i), 0.05f * (float) (i + 1)));
+        list->createNewChildElement ("File")->setAttribute ("path", files.getLast().getFullPathName());
+    }
+
+    juce::XmlElement document ("AudioCorvaneConfig");
+    document.addChildElement (list);
+    ASSERT_TRUE (document.writeTo (AppConfig::getDefaultConfigFile()));
+
+    Window w;
+    EXPECT_EQ (w.config().recentFiles.size(), 10);
+
+    w->getMenuForIndex (0, {});
+    choose (w, 1010);
+    EXPECT_FLOAT_EQ (w.router().getGain(), 0.5f);
+    // Opening moved it to the front; nothing was cleared.
+    EXPECT_EQ (w.config().recentFiles.size(), 10);
+    EXPECT_EQ (w.config().recentFiles[0], files[9].getFullPathName());
+    EXPECT_EQ (windowNamed ("Recent Files Cleared"), nullptr);
+
+    // An eleventh file opened pushes the oldest out; the last item still clears.
+    w->openConfigurationFile (files[10]);
+    EXPECT_EQ (w.config().recentFiles.size(), 10);
+    EXPECT_EQ (w.config().recentFiles[0], files[10].getFullPathName());
+    juce::StringArray ids;
+    const auto menu = w->getMenuForIndex (0, {});
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (items.getItem().itemID > 1000)
+            ids.add (items.getItem().text + "|" + juce::String (items.getItem().itemID));
+    EXPECT_EQ (ids.size(), 11);
+    EXPECT_EQ (ids[9], files[7].getFileName() + "|1010");
+    EXPECT_EQ (ids[10], "Clear Recent Files|1011");
+
+    AppConfig::getDefaultConfigFile().deleteFile();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "diagnostics/BugReportModal.h"
 #include "diagnostics/CrashHandler.h"
+#include "support/CaseName.h"
 #include "support/ComponentProbe.h"
 #include "support/MessagePump.h"
 
@@ -104,9 +105,11 @@ TEST (BugReport, TheModesSetTheirTextsAndHeights)
 {
     LogsFolderFixture logs;
     BugReportModal modal;
+    modal.setReportFormUrl ("https://forms.example/audio-corvane");
     modal.setBounds (0, 0, 800, 600);
 
     modal.setPostCrashMode (false, {});
+    EXPECT_TRUE (modal.getReportFormButton().isVisible());
     EXPECT_EQ (modal.getTitleLabel().getText(), "Report a Bug");
     EXPECT_EQ (modal.getFileLabel().getText(), modal.getBugReportFile().getFileName());
     EXPECT_EQ (modal.getReportFormButton().getButtonText(), "Continue to Report Form");
@@ -146,11 +149,74 @@ TEST (BugReport, OnlyTheButtonsCloseTheOverlay)
     EXPECT_EQ (closes, 1);
 }
 
-TEST (BugReport, CopyingSaysCopied)
+TEST (BugReport, CopyingSaysCopiedAndTheTextComesBackAfterOneAndAHalfSeconds)
 {
     LogsFolderFixture logs;
     BugReportModal modal;
+    modal.setReportFormUrl ("https://forms.example/audio-corvane");
+    modal.setPostCrashMode (false, {});
+    modal.setBounds (0, 0, 800, 600);
+    modal.addToDesktop (0);
+    modal.setVisible (true);
+
     modal.copyDiagnosticInfo();
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), modal.getDiagnosticInfo());
+    pumpMessages (1300);
+    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
+    pumpMessages (400);
+    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Diagnostic Info");
+
+    // Closed in between: the text stays as it was.
+    modal.copyDiagnosticInfo();
+    modal.setVisible (false);
+    pumpMessages (1700);
+    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
+    // The next showing starts afresh.
+    modal.setPostCrashMode (false, {});
+    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Diagnostic Info");
 }
+
+struct NoFormCase
+{
+    const char* name;
+    bool afterCrash;
+    const char* message;
+
+    friend void PrintTo (const NoFormCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WithoutAReportForm : public ::testing::TestWithParam<NoFormCase>
+{
+};
+
+TEST_P (WithoutAReportForm, TheOverlayOffersTheFileAndNoDeadLink)
+{
+    LogsFolderFixture logs;
+    BugReportModal modal;
+    modal.setReportFormUrl ({});
+    modal.setBounds (0, 0, 800, 600);
+    modal.setPostCrashMode (GetParam().afterCrash, "/somewhere/crash_x.log");
+
+    ASSERT_TRUE (modal.getBugReportFile().existsAsFile());
+    EXPECT_FALSE (modal.getReportFormButton().isVisible());
+    EXPECT_EQ (modal.getMessageLabel().getText(), GetParam().message);
+    EXPECT_EQ (modal.getFileLabel().getText(), modal.getBugReportFile().getFullPathName());
+    EXPECT_EQ (modal.getOpenReportButton().getButtonText(), "Open Report Folder");
+    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Report Text");
+    // The remaining buttons stay together at the bottom.
+    modal.resized();
+    EXPECT_EQ (modal.getCancelButton().getY() - modal.getOpenReportButton().getBottom(), 10);
+
+    modal.copyDiagnosticInfo();
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().replace ("\r\n", "\n"),
+               modal.getBugReportFile().loadFileAsString().replace ("\r\n", "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    BugReport,
+    WithoutAReportForm,
+    ::testing::Values (NoFormCase { "ReportABug", false, "A bug report has been written to the file below.\nNo report form is configured for this build." },
+                       NoFormCase { "AfterACrash", true, "Audio Corvane crashed during your last session. A bug report\nis below; no report form is configured for this build." }),
+    CaseName {});
 } // namespace

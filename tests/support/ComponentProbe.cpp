@@ -53,3 +53,12 @@ bool anyPixelNear (const juce::Image& image, juce::Rectangle<int> area, juce::Co
     return false;
 }
 } // namespace ComponentProbe
+
+juce::Component* ComponentProbe::windowNamed (const juce::String& title)
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == title && c->isShowing())
+            return c;
+
+    return nullptr;
+}

@@ -16,4 +16,7 @@ int distance (juce::Colour a, juce::Colour b);
 
 /** Whether any pixel of the area is within tolerance of the colour. */
 bool anyPixelNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance);
+
+/** The top-level window on screen with that title (an alert, a dialog), if any. */
+juce::Component* windowNamed (const juce::String& title);
 } // namespace ComponentProbe

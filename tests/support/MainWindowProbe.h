@@ -2,6 +2,7 @@
 
 #include "app/MainComponent.h"
 #include "support/FakeAudioDevices.h"
+#include "ui/DefaultLookAndFeel.h"
 
 #include <memory>
 
@@ -34,9 +35,11 @@ struct MainWindowProbe
     DeviceSelectors& selectors() noexcept { return main->selectors; }
     AppConfig& config() noexcept { return main->appConfig; }
     SessionKeeper& session() noexcept { return main->session; }
-    void forgetMissingRecentFile (const juce::File& file) { main->forgetMissingRecentFile (file); }
+    NoDeviceNotice& noDeviceNotice() noexcept { return main->noDeviceNotice; }
     juce::String label() { return main->header.getTrackNavigation().getChannelLabel().getText(); }
 
+    /** As the application object has it before it builds the window. */
+    DefaultLookAndFeel lookAndFeel;
     std::unique_ptr<FakeDeviceManager> fakeDevices;
     std::unique_ptr<MainComponent> main;
 };

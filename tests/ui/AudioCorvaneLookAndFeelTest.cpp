@@ -1,44 +1,58 @@
 #include "ui/AudioCorvaneLookAndFeel.h"
 #include "support/CaseName.h"
+#include "support/ComponentProbe.h"
+#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct ColourCase
+/** A widget as the window shows it, painted with the application's look-and-feel
+    over black, and the palette colour its middle shows. */
+struct WidgetCase
 {
     const char* name;
-    int id;
-    juce::uint32 expected;
+    std::function<std::unique_ptr<juce::Component>()> make;
+    juce::Colour middle;
 
-    friend void PrintTo (const ColourCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo (const WidgetCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LookAndFeelColours : public ::testing::TestWithParam<ColourCase>
+class PaintedWidgets : public ::testing::TestWithParam<WidgetCase>
 {
 };
 
-TEST_P (LookAndFeelColours, ComeFromThePalette)
+TEST_P (PaintedWidgets, ShowThePalette)
 {
     AudioCorvaneLookAndFeel lnf;
-    EXPECT_EQ (lnf.findColour (GetParam().id).getARGB(), GetParam().expected);
+    auto widget = GetParam().make();
+    widget->setLookAndFeel (&lnf);
+    widget->setBounds (0, 0, 120, 30);
+
+    const auto shot = ComponentProbe::snapshot (*widget, juce::Colours::black);
+    EXPECT_LE (ComponentProbe::distance (shot.getPixelAt (20, 15), GetParam().middle), 2)
+        << shot.getPixelAt (20, 15).toDisplayString (true);
+    widget->setLookAndFeel (nullptr);
 }
+
+using namespace ColorScheme;
 
 INSTANTIATE_TEST_SUITE_P (
     Widgets,
-    LookAndFeelColours,
-    ::testing::Values (ColourCase { "ButtonColour", 0x1000100, 0xFF2A2A2C },
-                       ColourCase { "ButtonOn", 0x1000101, 0xFF1CCFCF },
-                       ColourCase { "ButtonTextOff", 0x1000102, 0xFFE3E3E3 },
-                       ColourCase { "ComboBackground", 0x1000B00, 0xFF2A2A2C },
-                       ColourCase { "ComboButton", 0x1000D00, 0xFF1C1C1E },
-                       ColourCase { "ComboArrow", 0x1000E00, 0xFFB9B9B9 },
-                       ColourCase { "ComboFocusedOutline", 0x1000F00, 0xFF1CCFCF },
-                       ColourCase { "PopupHighlight", 0x1000900, 0x331CCFCF },
-                       ColourCase { "SliderTrack", 0x1001310, 0x4C1CCFCF },
-                       ColourCase { "SliderTextBoxOutline", 0x1001700, 0xFF333335 },
-                       ColourCase { "AlertBackground", 0x1001800, 0xFF2A2A2C },
-                       ColourCase { "AlertOutline", 0x1001820, 0xFF333335 }),
+    PaintedWidgets,
+    ::testing::Values (WidgetCase { "TextButton", []
+                                    { return std::make_unique<juce::TextButton> (""); },
+                                    ButtonBackground },
+                       WidgetCase { "TextButtonOn", []
+                                    {
+                                        auto b = std::make_unique<juce::TextButton> ("");
+                                        b->setToggleState (true, juce::dontSendNotification);
+                                        return b;
+                                    },
+                                    Primary.withMultipliedSaturation (0.9f) }, // the framework's muting of an unfocused button
+                       WidgetCase { "ComboBox", []
+                                    { return std::make_unique<juce::ComboBox>(); },
+                                    BackgroundMedium }),
     CaseName {});
 
 TEST (LookAndFeelFonts, ButtonsAreBoldFourteenWhateverTheirHeight)

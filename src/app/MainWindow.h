@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainComponent;
+
+/** The one main window: the main component as its content, the menus above it (Linux
+    has no system menu bar), opened where the session left it, never smaller than
+    400 x 300 of content. */
+class MainWindow final : public juce::DocumentWindow
+{
+public:
+    MainWindow (const juce::String& name, juce::Colour background);
+    ~MainWindow() override;
+
+    MainComponent& getMainComponent() const noexcept { return *main; }
+
+    void closeButtonPressed() override;
+
+    static constexpr int minimumContentWidth = 400;
+    static constexpr int minimumContentHeight = 300;
+
+private:
+    MainComponent* main = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};
