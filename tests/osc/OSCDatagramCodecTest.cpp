@@ -56,7 +56,8 @@ TEST_P (Arguments, SurviveARoundTripBetweenNeighbours)
     EXPECT_EQ (b.integer, a.integer);
     EXPECT_TRUE (b.number == a.number || (std::isnan (b.number) && std::isnan (a.number)));
     EXPECT_EQ (b.text, a.text);
-    EXPECT_EQ (b.blob, a.blob);
+    // Compared as strings: the framework's own comparison hands memcmp a null pointer for empty blocks.
+    EXPECT_EQ (b.blob.toBase64Encoding(), a.blob.toBase64Encoding());
 }
 
 INSTANTIATE_TEST_SUITE_P (
