@@ -38,6 +38,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
+    installDeviceReturnHooks();
     installChannelHooks();
     installSessionHooks();
     installCommands();
@@ -89,6 +90,12 @@ void MainComponent::start()
         session.restoreGain();
 
     selectors.choosePairLater (appConfig.setup.outputPair, true);
+
+    // After the selectors' posted changes: the session's devices, when not listed, are awaited.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), setup = appConfig.setup]
+                                     {
+                                         if (safeThis != nullptr)
+                                             safeThis->deviceCoordinator.awaitDevices (setup.inputDevice, setup.outputDevice, setup.outputPair); });
     checkForPreviousCrash();
 }
 
@@ -148,6 +155,44 @@ void MainComponent::installDeviceHooks()
 
     deviceCoordinator.onDevicesChanged = [this]
     { updateFooter(); };
+}
+
+void MainComponent::installDeviceReturnHooks()
+{
+    deviceCoordinator.onDevicesLost = [this] (DeviceReturn::Awaited& lost)
+    {
+        lost.pair = currentOutputPair.load();
+        lost.channel = channels.getSelectedIndex();
+        channels.clearSelection();
+    };
+
+    deviceCoordinator.onDevicesReturned = [this] (const DeviceReturn::Awaited& back)
+    {
+        // After the output's posted pair 0, or that would undo the restored pair.
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), back]
+                                         {
+                                             if (safeThis != nullptr)
+                                                 safeThis->restoreReturnedDevices (back); });
+    };
+}
+
+void MainComponent::restoreReturnedDevices (const DeviceReturn::Awaited& back)
+{
+    if (back.pair >= 0 && back.pair < selectors.pair.getNumItems())
+        selectors.pair.setSelectedItemIndex (back.pair, juce::sendNotificationSync);
+
+    if (oscController != nullptr)
+    {
+        oscController->sendFeedback ("/device/input/selected", selectors.input.getText());
+        oscController->sendFeedback ("/device/output/selected", selectors.output.getText());
+        oscController->sendFeedback ("/status/selected-output-pair", currentOutputPair.load());
+    }
+
+    // The selection hook reports the channel to the remote.
+    if (back.channel >= 0 && back.channel < channels.getNumChannels() && channels.getSelectedIndex() < 0)
+        channels.click (back.channel);
+    else if (oscController != nullptr)
+        oscController->sendFeedback ("/status/selected-channel", channels.getSelectedIndex() + 1);
 }
 
 void MainComponent::installChannelHooks()
@@ -229,9 +274,11 @@ void MainComponent::installSessionHooks()
 
     session.onCaptureLive = [this] (AppConfig& config)
     {
-        config.setup.inputDevice = selectors.input.getText();
-        config.setup.outputDevice = selectors.output.getText();
-        config.setup.outputPair = currentOutputPair.load();
+        // While a device is awaited, the user's choice is kept, not the fallback.
+        const auto& awaited = deviceCoordinator.getPendingReturn();
+        config.setup.inputDevice = awaited.isPending() ? awaited.get().input : selectors.input.getText();
+        config.setup.outputDevice = awaited.isPending() ? awaited.get().output : selectors.output.getText();
+        config.setup.outputPair = awaited.isPending() ? awaited.get().pair : currentOutputPair.load();
         // The gain being heard: the fader shows at most +12 dB and not every path moves it.
         config.setup.outputGain = audioRouter.getGain();
         WindowPanels::capture (tabFrameworkManager, config);
@@ -239,6 +286,7 @@ void MainComponent::installSessionHooks()
 
     session.onChooseDevices = [this] (const juce::String& input, const juce::String& output)
     {
+        deviceCoordinator.cancelReturn ("a configuration was loaded");
         selectors.choose (true, input, deviceCoordinator.checkDeviceAvailable (input, true));
         selectors.choose (false, output, deviceCoordinator.checkDeviceAvailable (output, false));
     };
@@ -270,6 +318,15 @@ void MainComponent::installSessionHooks()
             oscSettingsTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
     };
 
+    session.onUnreadableSessionKept = [] (const juce::File& kept)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "Session Not Readable",
+                                                "The settings of the last session could not be read, so the defaults are used.\n\n"
+                                                "The unreadable file was kept as:\n"
+                                                    + kept.getFullPathName());
+    };
+
     configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
     configurationManager.onGatherConfiguration = [this] (ConfigFile& config)
@@ -296,7 +353,10 @@ void MainComponent::installOSCHooks()
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
 
     osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
-    { selectors.chooseIfListed (isInput, name); };
+    {
+        deviceCoordinator.cancelReturn ("a device was chosen over OSC");
+        selectors.chooseIfListed (isInput, name);
+    };
 
     osc.onChooseOutputPair = [this] (int pair)
     {
@@ -593,6 +653,9 @@ void MainComponent::updateFooter()
 {
     footer.setInputDevice (selectors.input.getText());
     footer.setOutputDevice (selectors.output.getText(), selectors.pair.getText());
+
+    if (const auto& awaited = deviceCoordinator.getPendingReturn(); awaited.isPending())
+        footer.showWaitingFor (awaited.getDeviceName());
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "config/SessionKeeper.h"
 
+#include "config/SafeXml.h"
 #include "platform/GainScale.h"
 
 #include <cmath>
@@ -9,15 +10,79 @@ SessionKeeper::SessionKeeper (AppConfig& configToUse)
 {
 }
 
+SessionKeeper::~SessionKeeper()
+{
+    stopTimer();
+}
+
 void SessionKeeper::restore()
 {
-    config.readFrom (AppConfig::getDefaultConfigFile());
+    const auto file = AppConfig::getDefaultConfigFile();
+
+    if (! file.existsAsFile())
+        return config.readFrom (file);
+
+    if (const auto document = SafeXml::parse (file))
+    {
+        config.readFrom (*document);
+        config.dirty = false;
+        return;
+    }
+
+    const auto kept = keepUnreadable (file, juce::Time::getCurrentTime());
+    config.readFrom (file);
+
+    if (kept == juce::File())
+        return;
+
+    // A readable file of the defaults takes its place soon.
+    markChanged();
+
+    if (onUnreadableSessionKept)
+        onUnreadableSessionKept (kept);
+}
+
+juce::File SessionKeeper::keepUnreadable (const juce::File& file, juce::Time when)
+{
+    const auto name = file.getFileName() + ".unreadable-" + when.formatted ("%Y%m%d-%H%M%S");
+    const auto target = file.getSiblingFile (name).getNonexistentSibling (false);
+
+    // A rename: the same bytes, and nothing is lost if it fails half-way.
+    if (! file.moveFileTo (target))
+    {
+        juce::Logger::writeToLog ("Unreadable session file " + file.getFullPathName() + " could not be kept");
+        return {};
+    }
+
+    juce::Logger::writeToLog ("Unreadable session file kept as: " + target.getFullPathName());
+    return target;
+}
+
+void SessionKeeper::markChanged()
+{
+    config.dirty = true;
+
+    if (! isTimerRunning())
+        startTimer (saveDelayMs);
+}
+
+void SessionKeeper::timerCallback()
+{
+    // A name still being typed is left alone: it is stored when the user is done.
+    writeIfChanged();
 }
 
 void SessionKeeper::save()
 {
     if (onCommitPendingEdits)
         onCommitPendingEdits();
+
+    writeIfChanged();
+}
+
+void SessionKeeper::writeIfChanged()
+{
+    stopTimer();
 
     if (! config.dirty)
         return;
@@ -85,7 +150,7 @@ void SessionKeeper::applyConfiguration (const ConfigFile& file)
     if (onChooseDevices)
         onChooseDevices (file.setup.inputDevice, file.setup.outputDevice);
 
-    config.dirty = true;
+    markChanged();
 
     if (onReplaceNames)
         onReplaceNames (file.setup.trackNames);
@@ -116,7 +181,7 @@ OSCSettings SessionKeeper::getOSCSettings (bool enabled) const
 void SessionKeeper::setOSCEnabled (bool enabled)
 {
     config.setup.osc.enabled = enabled;
-    config.dirty = true;
+    markChanged();
 
     if (onApplyOSC)
         onApplyOSC (getOSCSettings (enabled));
@@ -125,7 +190,7 @@ void SessionKeeper::setOSCEnabled (bool enabled)
 void SessionKeeper::setOSCListenPort (int port)
 {
     config.setup.osc.listenPort = port;
-    config.dirty = true;
+    markChanged();
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));
@@ -135,7 +200,7 @@ void SessionKeeper::setOSCFeedbackTarget (const juce::String& ip, int port)
 {
     config.setup.osc.feedbackIP = ip;
     config.setup.osc.feedbackPort = port;
-    config.dirty = true;
+    markChanged();
 
     if (onFeedbackTargetChanged)
         onFeedbackTargetChanged (ip, port);

@@ -34,6 +34,7 @@ struct MainWindowProbe
     DeviceSelectors& selectors() noexcept { return main->selectors; }
     AppConfig& config() noexcept { return main->appConfig; }
     SessionKeeper& session() noexcept { return main->session; }
+    AudioDeviceCoordinator& devices() noexcept { return main->deviceCoordinator; }
     void forgetMissingRecentFile (const juce::File& file) { main->forgetMissingRecentFile (file); }
     juce::String label() { return main->header.getTrackNavigation().getChannelLabel().getText(); }
 
