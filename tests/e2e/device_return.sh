@@ -23,6 +23,17 @@ count_lines() {
     grep -cF -- "$1" "$2" || true
 }
 
+# wait_for_count TEXT COUNT SECONDS: waits until the debug log holds TEXT COUNT times;
+# prints the seconds it took.
+wait_for_count() {
+    local started=$SECONDS
+    while (($(count_lines "$1" "$(e2e_debug_log)") < $2)); do
+        ((SECONDS - started < $3)) || e2e_fail "the debug log did not say $2 times within $3 s: $1"
+        sleep 0.1
+    done
+    echo $((SECONDS - started))
+}
+
 send /channel/select i 3
 send /output/pair i 1
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
@@ -32,8 +43,7 @@ feedback="$E2E_TMP/feedback.txt"
 
 for round in 1 2 3; do
     e2e_stop_jack
-    e2e_wait_for_log "Waiting for 'system' to return" 3
-    [[ $(count_lines "Waiting for 'system' to return" "$(e2e_debug_log)") == "$round" ]] || e2e_fail "round $round: the loss was not noticed once"
+    wait_for_count "Waiting for 'system' to return" "$round" 3 > /dev/null
 
     zeros_before=$(count_lines "/status/selected-channel i 0" "$feedback")
     counts_before=$(count_lines "/status/channel-count i 0" "$feedback")
@@ -43,14 +53,9 @@ for round in 1 2 3; do
     (($(count_lines "/status/selected-channel i 0" "$feedback") > zeros_before)) || e2e_fail "round $round: a channel is still reported as selected"
     (($(count_lines "/status/channel-count i 0" "$feedback") > counts_before)) || e2e_fail "round $round: the channel count is not 0"
 
-    returns_before=$(count_lines "Audio device 'system' returned - reopening it" "$(e2e_debug_log)")
     e2e_start_jack
-    started=$SECONDS
-    while (($(count_lines "Audio device 'system' returned - reopening it" "$(e2e_debug_log)") == returns_before)); do
-        ((SECONDS - started < 5)) || e2e_fail "round $round: the interface did not come back within 5 s"
-        sleep 0.1
-    done
-    echo "round $round: back after about $((SECONDS - started)) s"
+    took=$(wait_for_count "Audio device 'system' returned - reopening it" "$round" 5)
+    echo "round $round: back after about $took s"
 
     probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
     echo "$probe_output"
@@ -63,7 +68,7 @@ done
 
 # Quit while the server is gone: the session keeps the interface and its pair.
 e2e_stop_jack
-e2e_wait_for_log "Waiting for 'system' to return" 3
+wait_for_count "Waiting for 'system' to return" 4 3 > /dev/null
 e2e_quit_app
 grep -qF 'selectedInputDevice="system"' "$session" || { cat "$session"; e2e_fail "the session forgot the input device"; }
 grep -qF 'selectedOutputDevice="system"' "$session" || e2e_fail "the session forgot the output device"

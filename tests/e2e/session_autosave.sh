@@ -9,9 +9,13 @@ source "$(dirname "$0")/harness.sh"
 folder="$HOME/.config/Audio Corvane"
 session="$folder/config.xml"
 
+# A killed client stalls a synchronous JACK server for seconds: a fresh server
+# follows, as after a crash on a real machine it would be the next session's.
 kill_app_hard() {
     kill -9 "$E2E_APP_PID"
     wait "$E2E_APP_PID" 2>/dev/null || true
+    e2e_stop_jack
+    e2e_start_jack
 }
 
 expect_readable_session() {
