@@ -320,11 +320,13 @@ void MainComponent::installSessionHooks()
 
     session.onUnreadableSessionKept = [] (const juce::File& kept)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                "Session Not Readable",
-                                                "The settings of the last session could not be read, so the defaults are used.\n\n"
-                                                "The unreadable file was kept as:\n"
-                                                    + kept.getFullPathName());
+        // Once the window is up, or it would cover the alert.
+        juce::Timer::callAfterDelay (500, [path = kept.getFullPathName()]
+                                     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                               "Session Not Readable",
+                                                                               "The settings of the last session could not be read, so the defaults are used.\n\n"
+                                                                               "The unreadable file was kept as:\n"
+                                                                                   + path); });
     };
 
     configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
