@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/DeviceReturnHooks.h"
 #include "app/MainCommands.h"
 #include "app/RemoteChannelHooks.h"
 #include "app/StripGridLayout.h"
@@ -38,7 +39,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
-    installDeviceReturnHooks();
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair);
     installChannelHooks();
     installSessionHooks();
     installCommands();
@@ -155,44 +156,6 @@ void MainComponent::installDeviceHooks()
 
     deviceCoordinator.onDevicesChanged = [this]
     { updateFooter(); };
-}
-
-void MainComponent::installDeviceReturnHooks()
-{
-    deviceCoordinator.onDevicesLost = [this] (DeviceReturn::Awaited& lost)
-    {
-        lost.pair = currentOutputPair.load();
-        lost.channel = channels.getSelectedIndex();
-        channels.clearSelection();
-    };
-
-    deviceCoordinator.onDevicesReturned = [this] (const DeviceReturn::Awaited& back)
-    {
-        // After the output's posted pair 0, or that would undo the restored pair.
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), back]
-                                         {
-                                             if (safeThis != nullptr)
-                                                 safeThis->restoreReturnedDevices (back); });
-    };
-}
-
-void MainComponent::restoreReturnedDevices (const DeviceReturn::Awaited& back)
-{
-    if (back.pair >= 0 && back.pair < selectors.pair.getNumItems())
-        selectors.pair.setSelectedItemIndex (back.pair, juce::sendNotificationSync);
-
-    if (oscController != nullptr)
-    {
-        oscController->sendFeedback ("/device/input/selected", selectors.input.getText());
-        oscController->sendFeedback ("/device/output/selected", selectors.output.getText());
-        oscController->sendFeedback ("/status/selected-output-pair", currentOutputPair.load());
-    }
-
-    // The selection hook reports the channel to the remote.
-    if (back.channel >= 0 && back.channel < channels.getNumChannels() && channels.getSelectedIndex() < 0)
-        channels.click (back.channel);
-    else if (oscController != nullptr)
-        oscController->sendFeedback ("/status/selected-channel", channels.getSelectedIndex() + 1);
 }
 
 void MainComponent::installChannelHooks()

@@ -75,9 +75,6 @@ private:
 
     void start();
     void installDeviceHooks();
-    void installDeviceReturnHooks();
-    /** After a lost device came back: its pair, its selection and the remote's feedback. */
-    void restoreReturnedDevices (const DeviceReturn::Awaited& back);
     void installChannelHooks();
     void installHeaderHooks();
     void installSessionHooks();
