@@ -8,13 +8,16 @@ source "$(dirname "$0")/harness.sh"
 
 session="$HOME/.config/Audio Corvane/config.xml"
 
+# OSC on ports of its own: other runs on this machine may hold 9000 and 9001.
+osc_port=9470
+e2e_osc_on_port "$osc_port"
+
 e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
-e2e_enable_osc
 
 send() {
-    oscsend localhost 9000 "$@"
+    oscsend localhost "$osc_port" "$@"
     sleep 0.2
 }
 
@@ -24,14 +27,14 @@ count_lines() {
 }
 
 # wait_for_count TEXT COUNT SECONDS: waits until the debug log holds TEXT COUNT times;
-# prints the seconds it took.
+# prints the milliseconds it took.
 wait_for_count() {
-    local started=$SECONDS
+    local started=${EPOCHREALTIME/./} deadline=$((SECONDS + $3))
     while (($(count_lines "$1" "$(e2e_debug_log)") < $2)); do
-        ((SECONDS - started < $3)) || e2e_fail "the debug log did not say $2 times within $3 s: $1"
-        sleep 0.1
+        ((SECONDS < deadline)) || e2e_fail "the debug log did not say $2 times within $3 s: $1"
+        sleep 0.05
     done
-    echo $((SECONDS - started))
+    echo $(((${EPOCHREALTIME/./} - started) / 1000))
 }
 
 send /channel/select i 3
@@ -55,7 +58,7 @@ for round in 1 2 3; do
 
     e2e_start_jack
     took=$(wait_for_count "Audio device 'system' returned - reopening it" "$round" 5)
-    echo "round $round: back after about $took s"
+    echo "round $round: reopened $took ms after the server was up"
 
     probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
     echo "$probe_output"

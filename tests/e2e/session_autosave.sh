@@ -9,6 +9,10 @@ source "$(dirname "$0")/harness.sh"
 folder="$HOME/.config/Audio Corvane"
 session="$folder/config.xml"
 
+# OSC on ports of its own: other runs on this machine may hold 9000 and 9001.
+osc_port=9472
+e2e_osc_on_port "$osc_port"
+
 # A killed client stalls a synchronous JACK server for seconds: a fresh server
 # follows, as after a crash on a real machine it would be the next session's.
 kill_app_hard() {
@@ -25,11 +29,10 @@ expect_readable_session() {
 e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
-e2e_enable_osc
 
-oscsend localhost 9000 /output/pair i 2
-oscsend localhost 9000 /output/gain/linear f 0.5
-oscsend localhost 9000 /channel/3/name s "Guitar"
+oscsend localhost "$osc_port" /output/pair i 2
+oscsend localhost "$osc_port" /output/gain/linear f 0.5
+oscsend localhost "$osc_port" /channel/3/name s "Guitar"
 sleep 3
 kill_app_hard
 
@@ -46,7 +49,7 @@ grep -qF "Restored output gain: -6.0206 dB" "$(e2e_debug_log)" || e2e_fail "the 
 delays=(0 1.5 1.8 2.1 2.5 3.0)
 for round in 1 2 3 4 5; do
     sleep 0.5
-    (for i in $(seq 2000); do oscsend localhost 9000 "/channel/$((i % 8 + 1))/name" s "Take $round-$i"; done) &
+    (for i in $(seq 2000); do oscsend localhost "$osc_port" "/channel/$((i % 8 + 1))/name" s "Take $round-$i"; done) &
     burst=$!
     sleep "${delays[$round]}"
     kill_app_hard
