@@ -24,6 +24,9 @@ public:
     /** The pair once the device switches posted before it rebuilt the list. */
     void choosePairLater (int pairIndex, bool logIt);
 
+    /** False once the selectors are gone: posted calls check it. */
+    std::shared_ptr<const bool> getAliveToken() const { return alive; }
+
 private:
     juce::ComboBox& selectorFor (bool isInput) noexcept { return isInput ? input : output; }
 

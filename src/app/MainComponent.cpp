@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "app/DeviceReturnHooks.h"
 #include "app/MainCommands.h"
 #include "app/RemoteChannelHooks.h"
 #include "app/StripGridLayout.h"
@@ -36,6 +37,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair);
     installChannelHooks();
     installSessionHooks();
     installCommands();
@@ -89,6 +91,12 @@ void MainComponent::start()
         session.restoreGain();
 
     selectors.choosePairLater (appConfig.setup.outputPair, true);
+
+    // After the selectors' posted changes: the session's devices, when not listed, are awaited.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), setup = appConfig.setup]
+                                     {
+                                         if (safeThis != nullptr)
+                                             safeThis->deviceCoordinator.awaitDevices (setup.inputDevice, setup.outputDevice, setup.outputPair); });
     checkForPreviousCrash();
 }
 
@@ -227,9 +235,11 @@ void MainComponent::installSessionHooks()
 
     session.onCaptureLive = [this] (AppConfig& config)
     {
-        config.setup.inputDevice = selectors.input.getText();
-        config.setup.outputDevice = selectors.output.getText();
-        config.setup.outputPair = currentOutputPair.load();
+        // While a device is awaited, the user's choice is kept, not the fallback.
+        const auto& awaited = deviceCoordinator.getPendingReturn();
+        config.setup.inputDevice = awaited.isPending() ? awaited.get().input : selectors.input.getText();
+        config.setup.outputDevice = awaited.isPending() ? awaited.get().output : selectors.output.getText();
+        config.setup.outputPair = awaited.isPending() ? awaited.get().pair : currentOutputPair.load();
         // The gain being heard: the fader shows at most +12 dB and not every path moves it.
         config.setup.outputGain = audioRouter.getGain();
         WindowPanels::capture (tabFrameworkManager, config);
@@ -238,6 +248,7 @@ void MainComponent::installSessionHooks()
 
     session.onChooseDevices = [this] (const juce::String& input, const juce::String& output)
     {
+        deviceCoordinator.cancelReturn ("a configuration was loaded");
         selectors.choose (true, input, deviceCoordinator.checkDeviceAvailable (input, true));
         selectors.choose (false, output, deviceCoordinator.checkDeviceAvailable (output, false));
     };
@@ -269,6 +280,17 @@ void MainComponent::installSessionHooks()
             oscSettingsTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
     };
 
+    session.onUnreadableSessionKept = [] (const juce::File& kept)
+    {
+        // Once the window is up, or it would cover the alert.
+        juce::Timer::callAfterDelay (500, [path = kept.getFullPathName()]
+                                     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                               "Session Not Readable",
+                                                                               "The settings of the last session could not be read, so the defaults are used.\n\n"
+                                                                               "The unreadable file was kept as:\n"
+                                                                                   + path); });
+    };
+
     configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
     configurationManager.onGatherConfiguration = [this] (ConfigFile& config)
@@ -295,7 +317,10 @@ void MainComponent::installOSCHooks()
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
 
     osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
-    { selectors.chooseIfListed (isInput, name); };
+    {
+        deviceCoordinator.cancelReturn ("a device was chosen over OSC");
+        selectors.chooseIfListed (isInput, name);
+    };
 
     osc.onChooseOutputPair = [this] (int pair)
     {
@@ -603,6 +628,9 @@ void MainComponent::updateFooter()
 {
     footer.setInputDevice (selectors.input.getText());
     footer.setOutputDevice (selectors.output.getText(), selectors.pair.getText());
+
+    if (const auto& awaited = deviceCoordinator.getPendingReturn(); awaited.isPending())
+        footer.showWaitingFor (awaited.getDeviceName());
 }
 
 //==============================================================================

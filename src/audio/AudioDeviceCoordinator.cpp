@@ -124,6 +124,7 @@ void AudioDeviceCoordinator::handleInputDeviceChanged()
 
     if (namesADevice (name))
     {
+        pendingReturn.cancel ("'" + name + "' was chosen");
         // Every input explicitly: with the use-default flag the framework may remember
         // an earlier setup's count and open the device with no inputs at all.
         setup.inputDeviceName = name;
@@ -162,6 +163,7 @@ void AudioDeviceCoordinator::handleOutputDeviceChanged()
 
     if (namesADevice (name))
     {
+        pendingReturn.cancel ("'" + name + "' was chosen");
         // Every output the device has, so that any pair is audible; the routing
         // silences all but the chosen one.
         setup.outputDeviceName = name;
@@ -296,6 +298,10 @@ void AudioDeviceCoordinator::refresh()
     const auto rememberedOutput = outputDeviceSelector->getText();
 
     fillDeviceLists();
+
+    if (! checkDeviceAvailable (rememberedInput, true) || ! checkDeviceAvailable (rememberedOutput, false))
+        noteLoss (rememberedInput, rememberedOutput);
+
     restoreSelection (*inputDeviceSelector, rememberedInput, "Input");
     restoreSelection (*outputDeviceSelector, rememberedOutput, "Output");
 
@@ -360,9 +366,10 @@ void AudioDeviceCoordinator::checkDevicesAlive()
 
         refresh();
     }
-    else if (! running && ++ticksWithoutDevice >= 2)
+    else if (! running && (pendingReturn.isPending() || ++ticksWithoutDevice >= 2))
     {
-        // Without a running device, look for new ones now and then (ALSA never rescans).
+        // Without a running device, look for new ones now and then (ALSA never rescans);
+        // every time while a device is awaited, so that it is heard again soon.
         ticksWithoutDevice = 0;
         const auto before = listedDeviceNames();
 
@@ -377,4 +384,62 @@ void AudioDeviceCoordinator::checkDevicesAlive()
         ticksWithoutDevice = 0;
 
     wasRunning = running;
+
+    if (pendingReturn.isPending() && pendingReturn.isListed (deviceManager.getAvailableDeviceTypes()))
+        reopenReturned();
+}
+
+//==============================================================================
+void AudioDeviceCoordinator::noteLoss (const juce::String& input, const juce::String& output)
+{
+    // A second side lost later keeps the first record: it holds the pair and channel.
+    if (pendingReturn.isPending())
+        return;
+
+    DeviceReturn::Awaited lost { deviceManager.getCurrentAudioDeviceType(), input, output, outputPairSelector->getSelectedItemIndex(), -1 };
+
+    if (onDevicesLost)
+        onDevicesLost (lost);
+
+    pendingReturn.expect (lost);
+}
+
+void AudioDeviceCoordinator::awaitDevices (const juce::String& input, const juce::String& output, int pair)
+{
+    if (! checkDeviceAvailable (input, true) || ! checkDeviceAvailable (output, false))
+        pendingReturn.expect ({ {}, input, output, pair, -1 });
+
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
+void AudioDeviceCoordinator::cancelReturn (const juce::String& reason)
+{
+    if (! pendingReturn.isPending())
+        return;
+
+    pendingReturn.cancel (reason);
+
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
+void AudioDeviceCoordinator::reopenReturned()
+{
+    const auto back = pendingReturn.take();
+    juce::Logger::writeToLog ("Audio device '" + pendingReturn.getDeviceName() + "' returned - reopening it");
+
+    if (back.type.isNotEmpty() && back.type != deviceManager.getCurrentAudioDeviceType())
+        deviceManager.setCurrentAudioDeviceType (back.type, true);
+
+    fillDeviceLists();
+
+    for (auto [selector, name] : { std::pair (inputDeviceSelector, back.input), std::pair (outputDeviceSelector, back.output) })
+        selector->setSelectedItemIndex (juce::jmax (0, itemTexts (*selector).indexOf (name)), juce::dontSendNotification);
+
+    handleInputDeviceChanged();
+    handleOutputDeviceChanged();
+
+    if (onDevicesReturned)
+        onDevicesReturned (back);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/DeviceReturn.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,7 +13,8 @@
     Device changes that leave the chosen devices listed (a JACK patchbay change, a
     failed open) refresh the lists without re-opening anything; a device that
     vanished, which Linux back-ends do not always report, is noticed by a check
-    about once a second. [message thread]
+    about once a second; the same check watches for it to come back and reopens it
+    until the user chooses another device. [message thread]
 */
 class AudioDeviceCoordinator final : public juce::ChangeListener
     , private juce::Timer
@@ -29,12 +32,22 @@ public:
     std::function<void()> onOutputDeviceChanged;
     std::function<void()> onOutputChannelChanged;
     std::function<void()> onDevicesChanged;
+    /** The devices in use vanished: the record gets the pair and channel to restore. */
+    std::function<void (DeviceReturn::Awaited& lost)> onDevicesLost;
+    /** The awaited devices are open again on both sides, with pair 0 posted. */
+    std::function<void (const DeviceReturn::Awaited& back)> onDevicesReturned;
 
     void updateDeviceList();
     void handleInputDeviceChanged();
     void handleOutputDeviceChanged();
     void handleOutputChannelChanged();
     bool checkDeviceAvailable (const juce::String& name, bool isInput) const;
+
+    /** The session's devices at start: waited for when they are not listed. */
+    void awaitDevices (const juce::String& input, const juce::String& output, int pair);
+    const DeviceReturn& getPendingReturn() const noexcept { return pendingReturn; }
+    /** A device choice the selectors do not show as a change (a file's, a remote's). */
+    void cancelReturn (const juce::String& reason);
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -58,6 +71,8 @@ private:
     bool isDeviceRunning() const;
     bool wantsDevice() const;
     juce::StringArray listedDeviceNames() const;
+    void noteLoss (const juce::String& input, const juce::String& output);
+    void reopenReturned();
 
     juce::AudioDeviceManager& deviceManager;
     juce::ComboBox* inputDeviceSelector;
@@ -66,6 +81,7 @@ private:
 
     bool wasRunning = false;
     int ticksWithoutDevice = 0;
+    DeviceReturn pendingReturn;
 
     JUCE_DECLARE_NON_COPYABLE (AudioDeviceCoordinator)
 };

@@ -4,9 +4,25 @@
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 const SetupRecordXml::Vocabulary words { "selectedInputDevice", "selectedOutputDevice", "CustomChannelNames", "Channel" };
+
+/** The folder's entry of a renamed file reaches the disk only with the folder. */
+bool syncFolder (const juce::File& folder)
+{
+    const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    const auto synced = ::fsync (fd) == 0;
+    ::close (fd);
+    return synced;
+}
 } // namespace
 
 juce::File AppConfig::getDefaultConfigFile()
@@ -89,5 +105,6 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
 
 bool AppConfig::writeTo (const juce::File& file) const
 {
-    return toXml()->writeTo (file);
+    // The framework's writer flushes the temporary file to disk before the rename.
+    return toXml()->writeTo (file) && syncFolder (file.getParentDirectory());
 }

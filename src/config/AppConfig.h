@@ -38,6 +38,7 @@ struct AppConfig
 
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    /** Writes the document atomically (a temporary file, then a rename). */
+    /** Writes the document atomically (a temporary file, then a rename), the file
+        and its folder flushed to disk. */
     bool writeTo (const juce::File& file) const;
 };

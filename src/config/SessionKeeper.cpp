@@ -1,5 +1,6 @@
 #include "config/SessionKeeper.h"
 
+#include "config/SafeXml.h"
 #include "platform/GainScale.h"
 
 #include <cmath>
@@ -9,18 +10,84 @@ SessionKeeper::SessionKeeper (AppConfig& configToUse)
 {
 }
 
+SessionKeeper::~SessionKeeper()
+{
+    stopTimer();
+}
+
 bool SessionKeeper::restore()
 {
     const auto file = AppConfig::getDefaultConfigFile();
-    const auto existed = file.existsAsFile();
+
+    if (! file.existsAsFile())
+    {
+        config.readFrom (file);
+        return false;
+    }
+
+    if (const auto document = SafeXml::parse (file))
+    {
+        config.readFrom (*document);
+        config.dirty = false;
+        return true;
+    }
+
+    const auto kept = keepUnreadable (file, juce::Time::getCurrentTime());
     config.readFrom (file);
-    return existed;
+
+    if (kept == juce::File())
+        return true;
+
+    // A readable file of the defaults takes its place soon.
+    markChanged();
+
+    if (onUnreadableSessionKept)
+        onUnreadableSessionKept (kept);
+
+    return true;
+}
+
+juce::File SessionKeeper::keepUnreadable (const juce::File& file, juce::Time when)
+{
+    const auto name = file.getFileName() + ".unreadable-" + when.formatted ("%Y%m%d-%H%M%S");
+    const auto target = file.getSiblingFile (name).getNonexistentSibling (false);
+
+    // A rename: the same bytes, and nothing is lost if it fails half-way.
+    if (! file.moveFileTo (target))
+    {
+        juce::Logger::writeToLog ("Unreadable session file " + file.getFullPathName() + " could not be kept");
+        return {};
+    }
+
+    juce::Logger::writeToLog ("Unreadable session file kept as: " + target.getFullPathName());
+    return target;
+}
+
+void SessionKeeper::markChanged()
+{
+    config.dirty = true;
+
+    if (! isTimerRunning())
+        startTimer (saveDelayMs);
+}
+
+void SessionKeeper::timerCallback()
+{
+    // A name still being typed is left alone: it is stored when the user is done.
+    writeIfChanged();
 }
 
 void SessionKeeper::save()
 {
     if (onCommitPendingEdits)
         onCommitPendingEdits();
+
+    writeIfChanged();
+}
+
+void SessionKeeper::writeIfChanged()
+{
+    stopTimer();
 
     if (! config.dirty)
         return;
@@ -88,7 +155,7 @@ void SessionKeeper::applyConfiguration (const ConfigFile& file)
     if (onChooseDevices)
         onChooseDevices (file.setup.inputDevice, file.setup.outputDevice);
 
-    config.dirty = true;
+    markChanged();
 
     if (onReplaceNames)
         onReplaceNames (file.setup.trackNames);
@@ -119,7 +186,7 @@ OSCSettings SessionKeeper::getOSCSettings (bool enabled) const
 void SessionKeeper::setOSCEnabled (bool enabled)
 {
     config.setup.osc.enabled = enabled;
-    config.dirty = true;
+    markChanged();
 
     if (onApplyOSC)
         onApplyOSC (getOSCSettings (enabled));
@@ -128,7 +195,7 @@ void SessionKeeper::setOSCEnabled (bool enabled)
 void SessionKeeper::setOSCListenPort (int port)
 {
     config.setup.osc.listenPort = port;
-    config.dirty = true;
+    markChanged();
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));
@@ -138,7 +205,7 @@ void SessionKeeper::setOSCFeedbackTarget (const juce::String& ip, int port)
 {
     config.setup.osc.feedbackIP = ip;
     config.setup.osc.feedbackPort = port;
-    config.dirty = true;
+    markChanged();
 
     if (onFeedbackTargetChanged)
         onFeedbackTargetChanged (ip, port);

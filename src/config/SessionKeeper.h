@@ -3,24 +3,37 @@
 #include "config/AppConfig.h"
 #include "config/ConfigFile.h"
 
+#include <juce_events/juce_events.h>
+
 #include <functional>
 
-/** Keeps the session: reads "config.xml" at start, writes it when changed, maps the
-    set-up to and from configuration files, and holds the gain policy and the OSC
-    settings' bookkeeping. It reaches the running system only through its hooks.
-    [message thread]
+/** Keeps the session: reads "config.xml" at start, writes it a second after a
+    change and at quit, maps the set-up to and from configuration files, and holds
+    the gain policy and the OSC settings' bookkeeping. It reaches the running system
+    only through its hooks. [message thread]
 */
-class SessionKeeper final
+class SessionKeeper final : private juce::Timer
 {
 public:
     explicit SessionKeeper (AppConfig& configToUse);
+    ~SessionKeeper() override;
 
-    /** Reads the session file; a missing or broken one leaves the defaults. False
-        when there was no session file: a first start. */
+    /** Reads the session file; a missing one leaves the defaults, and so does a
+        broken one, which is first moved aside. False when there was no session
+        file: a first start. */
     bool restore();
     /** Gathers the live state and writes the session file, when anything changed. */
     void save();
-    void markChanged() noexcept { config.dirty = true; }
+    /** Marks the session changed; it is written a second after the first change
+        not yet written, so that a kill loses at most that second. */
+    void markChanged();
+
+    /** How long a change waits to be written. */
+    static constexpr int saveDelayMs = 1000;
+
+    /** Moves an unreadable session file to "config.xml.unreadable-<YYYYMMDD-HHMMSS>"
+        beside it, byte for byte; returns where it went, or nothing when it stayed. */
+    static juce::File keepUnreadable (const juce::File& file, juce::Time when);
 
     /** The restored gain through the policy (not a number: unity; else 0..10, logged). */
     void restoreGain();
@@ -60,8 +73,13 @@ public:
     std::function<void (const juce::String& ip, int port)> onFeedbackTargetChanged;
     /** A file's OSC settings: the settings tab shows them. */
     std::function<void (const OSCSettings&)> onOSCSettingsLoaded;
+    /** The session file could not be read and was kept there: the user is told. */
+    std::function<void (const juce::File& kept)> onUnreadableSessionKept;
 
 private:
+    void timerCallback() override;
+    void writeIfChanged();
+
     AppConfig& config;
 
     JUCE_DECLARE_NON_COPYABLE (SessionKeeper)

@@ -54,6 +54,11 @@ void FooterComponent::setOutputDevice (const juce::String& deviceName, const juc
     outputLabel.setText (text, juce::dontSendNotification);
 }
 
+void FooterComponent::showWaitingFor (const juce::String& deviceName)
+{
+    inputLabel.setText ("Waiting for " + deviceName + " to return", juce::dontSendNotification);
+}
+
 void FooterComponent::resized()
 {
     const auto W = juce::jmax (0, getWidth() - 20);

@@ -16,6 +16,8 @@ public:
 
     void setInputDevice (const juce::String& name);
     void setOutputDevice (const juce::String& deviceName, const juce::String& channels);
+    /** In place of the input device while a lost device is awaited. */
+    void showWaitingFor (const juce::String& deviceName);
 
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }

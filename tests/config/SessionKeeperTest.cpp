@@ -1,10 +1,12 @@
 #include "config/SessionKeeper.h"
+#include "config/SafeXml.h"
 #include "support/CaseName.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 namespace
 {
@@ -147,5 +149,139 @@ TEST (SessionKeeper, TheSessionFileIsWrittenOnlyWhenChangedWithTheLiveState)
     EXPECT_EQ (read.setup.inputDevice, "Live In");
     EXPECT_FALSE (k.config.dirty);
     file.deleteFile();
+}
+} // namespace
+
+#include "support/MessagePump.h"
+
+namespace
+{
+//==============================================================================
+TEST (SessionAutosave, AChangeIsWrittenAboutASecondLaterWithoutAQuit)
+{
+    Keeper k;
+    const auto file = AppConfig::getDefaultConfigFile();
+    file.deleteFile();
+
+    k.keeper.markChanged();
+    pumpMessages (SessionKeeper::saveDelayMs / 2);
+    EXPECT_FALSE (file.exists());
+
+    pumpMessages (SessionKeeper::saveDelayMs);
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (k.config.dirty);
+    EXPECT_EQ (k.steps, juce::StringArray()); // a name being typed is not committed under the user
+    file.deleteFile();
+}
+
+TEST (SessionAutosave, ABurstOfChangesIsWrittenWhileItLastsNotOnlyAtItsEnd)
+{
+    Keeper k;
+    const auto file = AppConfig::getDefaultConfigFile();
+    file.deleteFile();
+
+    for (int i = 0; i < 15; ++i)
+    {
+        k.config.setup.trackNames[0] = "Take " + juce::String (i);
+        k.keeper.markChanged();
+        pumpMessages (100);
+    }
+
+    AppConfig read;
+    read.readFrom (file);
+    ASSERT_EQ (read.setup.trackNames.count (0), 1u);
+    EXPECT_NE (read.setup.trackNames.at (0), "Take 14"); // the last second is still to come
+    pumpMessages (SessionKeeper::saveDelayMs + 200);
+    read.readFrom (file);
+    EXPECT_EQ (read.setup.trackNames.at (0), "Take 14");
+    file.deleteFile();
+}
+
+//==============================================================================
+struct BrokenCase
+{
+    const char* name;
+    const char* bytes;
+    size_t size;
+
+    friend void PrintTo (const BrokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableSession : public ::testing::TestWithParam<BrokenCase>
+{
+};
+
+TEST_P (UnreadableSession, IsKeptBesideByteForByteAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    const auto file = AppConfig::getDefaultConfigFile();
+    const auto folder = file.getParentDirectory();
+
+    for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*"))
+        old.deleteFile();
+
+    file.deleteFile();
+    ASSERT_TRUE (file.create()); // an empty write would delete it
+    file.appendData (c.bytes, c.size);
+
+    Keeper k;
+    k.config.setup.outputGain = 0.25f;
+    juce::Array<juce::File> told;
+    k.keeper.onUnreadableSessionKept = [&told] (const juce::File& kept)
+    { told.add (kept); };
+    LogCapture log;
+
+    k.keeper.restore();
+
+    const auto kept = folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_TRUE (std::regex_match (kept[0].getFileName().toStdString(), std::regex (R"(config\.xml\.unreadable-\d{8}-\d{6})"))) << kept[0].getFileName();
+    juce::MemoryBlock keptBytes;
+    kept[0].loadFileAsData (keptBytes);
+    EXPECT_EQ (keptBytes, juce::MemoryBlock (c.bytes, c.size));
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_EQ (told[0], kept[0]);
+    EXPECT_TRUE (log.contains ("Unreadable session file kept as: " + kept[0].getFullPathName()));
+
+    // The defaults, and a readable file of them soon after.
+    EXPECT_EQ (k.config.setup.outputGain, 0.25f);
+    pumpMessages (SessionKeeper::saveDelayMs + 300);
+    EXPECT_NE (SafeXml::parse (file), nullptr);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*").size(), 1);
+
+    kept[0].deleteFile();
+    file.deleteFile();
+}
+
+const char invalidUtf8[] = "<AudioCorvaneConfig outputGain=\"\xff\xfe\"/>";
+const char truncated[] = "<AudioCorvaneConfig version=\"1\" selectedInputDevice=\"sys";
+
+INSTANTIATE_TEST_SUITE_P (
+    Files,
+    UnreadableSession,
+    ::testing::Values (BrokenCase { "Truncated", truncated, sizeof (truncated) - 1 },
+                       BrokenCase { "InvalidUtf8", invalidUtf8, sizeof (invalidUtf8) - 1 },
+                       BrokenCase { "Empty", "", 0 },
+                       BrokenCase { "NotXml", "\x00\x01\x02garbage", 10 }),
+    CaseName {});
+
+TEST (UnreadableSession, TheKeptNameCarriesTheTimeAndNeverReplacesAnEarlierOne)
+{
+    const auto file = AppConfig::getDefaultConfigFile();
+    const auto when = juce::Time (2026, 11, 13, 6, 5, 9);
+    const auto first = file.getSiblingFile ("config.xml.unreadable-20261213-060509");
+    first.deleteFile();
+
+    file.replaceWithText ("one");
+    EXPECT_EQ (SessionKeeper::keepUnreadable (file, when), first);
+    file.replaceWithText ("two");
+    const auto second = SessionKeeper::keepUnreadable (file, when);
+
+    EXPECT_NE (second, first);
+    EXPECT_EQ (first.loadFileAsString(), "one");
+    EXPECT_EQ (second.loadFileAsString(), "two");
+    EXPECT_FALSE (file.exists());
+    first.deleteFile();
+    second.deleteFile();
 }
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pair 1 with channel 3 selected plays input 3 on JACK outputs 3 and 4 only; other
 # clients connecting to the app change nothing; a dead server falls back to
-# "(No Device)" within two seconds without ending the app; a new server and the
-# device chosen again bring the strips and the sound back.
+# "(No Device)" within two seconds without ending the app; a new server brings the
+# strips, the pair and the sound back by itself.
 
 source "$(dirname "$0")/harness.sh"
 
@@ -14,8 +14,6 @@ e2e_start_app "$E2E_APP"
 # middle panel button shows. With it the 800 x 600 window's strip viewport is
 # (260, 58, 530, 350): four columns of 126-pixel cells.
 bottom_panel_button=(722 24)
-input_selector=(144 527)
-output_selector=(412 527)
 pair_selector=(667 527)
 strip3=($((260 + 2 * 134 + 63)) $((58 + 63)))
 
@@ -55,17 +53,13 @@ e2e_wait_for_log "Output device 'system' no longer available - switching to No D
 sleep 1
 kill -0 "$E2E_APP_PID" || e2e_fail "the app ended with the server"
 
-# A new server; once the lists show it again, choose it on both sides.
+# A new server: the interface is reopened with no click, on the pair it had.
 e2e_start_jack
-sleep 3
-choose_next_item "${input_selector[@]}" Down
-choose_next_item "${output_selector[@]}" Down
-sleep 1
+e2e_wait_for_log "Audio device 'system' returned - reopening it" 5
+sleep 0.5
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
-e2e_expect_tone "$probe_output" out_1 "$(e2e_input_hz 3)"
-e2e_expect_tone "$probe_output" out_2 "$(e2e_input_hz 3)"
-e2e_expect_silent "$probe_output" out_3
+e2e_expect_only_on_pair "$probe_output" 3 2
 
 echo "PASS: pairs, patchbay changes, a dead server and its return"

@@ -226,3 +226,15 @@ e2e_enable_osc() {
     E2E_PIDS+=($!)
     sleep 0.3
 }
+
+# e2e_osc_on_port PORT: a session file that has OSC listen on PORT and reply to
+# PORT + 1, where every reply is recorded in $E2E_TMP/feedback.txt; for scenarios
+# that must not meet other runs on 9000 and 9001. Before the app starts.
+e2e_osc_on_port() {
+    local session="$HOME/.config/Audio Corvane/config.xml"
+    mkdir -p "$(dirname "$session")"
+    printf '<AudioCorvaneConfig version="1" oscEnabled="1" oscListenPort="%d" oscFeedbackPort="%d"/>' \
+        "$1" $(($1 + 1)) > "$session"
+    oscdump -L $(($1 + 1)) > "$E2E_TMP/feedback.txt" 2>&1 &
+    E2E_PIDS+=($!)
+}

@@ -28,6 +28,8 @@ public:
 
     /** Takes a device off the list, as unplugging it would. */
     void removeDevice (const juce::String& name);
+    /** Puts a device on the list, as plugging it in would. */
+    void addDevice (const FakeDeviceInfo& device) { devices.push_back (device); }
 
     /** How many times a device of this type was opened. */
     int opens = 0;

@@ -36,6 +36,7 @@ struct MainWindowProbe
     AppConfig& config() noexcept { return main->appConfig; }
     SessionKeeper& session() noexcept { return main->session; }
     NoDeviceNotice& noDeviceNotice() noexcept { return main->noDeviceNotice; }
+    AudioDeviceCoordinator& devices() noexcept { return main->deviceCoordinator; }
     juce::String label() { return main->header.getTrackNavigation().getChannelLabel().getText(); }
 
     /** As the application object has it before it builds the window. */

@@ -1,0 +1,177 @@
+// A device lost while in use (a dead JACK server, an unplugged interface) comes
+// back by itself, checked through the real window with fake devices.
+
+#include "support/CaseName.h"
+#include "support/LogCapture.h"
+#include "support/MainWindowProbe.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const FakeDeviceInfo eight { "Eight", numberedNames ("In", 8), numberedNames ("Out", 8) };
+const FakeDeviceInfo other { "Other", numberedNames ("In", 4), numberedNames ("Out", 4) };
+
+/** The window on "Eight" with input 3 heard on outputs 3-4. */
+struct Window : MainWindowProbe
+{
+    Window()
+        : MainWindowProbe ({ eight, other })
+    {
+        pumpMessages (100);
+        selectors().pair.setSelectedItemIndex (1, juce::sendNotificationSync);
+        channels().click (2);
+    }
+
+    FakeAudioIODeviceType& type() { return *fakeDevices->fakeType; }
+
+    /** As a dead JACK server leaves it: gone from the list and closed, noticed by the check. */
+    void lose()
+    {
+        devices().checkDevicesAlive(); // seen running
+        type().removeDevice ("Eight");
+        fakeDevices->getCurrentAudioDevice()->close();
+        devices().checkDevicesAlive();
+        pumpMessages (200);
+    }
+
+    void comeBack()
+    {
+        type().addDevice (eight);
+        devices().checkDevicesAlive();
+        pumpMessages (200);
+    }
+};
+
+TEST (DeviceReturn, ALossClearsTheSelectionAndRemembersWhatWasInUse)
+{
+    Window w;
+    ASSERT_EQ (w.router().getSelectedInputChannel(), 2);
+
+    w.lose();
+
+    EXPECT_EQ (w.router().getSelectedInputChannel(), -1);
+    EXPECT_EQ (w.channels().getSelectedIndex(), -1);
+    EXPECT_EQ (w.channels().getNumChannels(), 0);
+    EXPECT_EQ (w.label(), "No Input Selected");
+    EXPECT_EQ (w.selectors().input.getText(), "(No Device)");
+    EXPECT_EQ (w.selectors().output.getText(), "(No Device)");
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Waiting for Eight to return");
+
+    const auto& awaited = w.devices().getPendingReturn();
+    ASSERT_TRUE (awaited.isPending());
+    EXPECT_EQ (awaited.get().type, w.fakeDevices->getCurrentAudioDeviceType());
+    EXPECT_EQ (awaited.get().input, "Eight");
+    EXPECT_EQ (awaited.get().output, "Eight");
+    EXPECT_EQ (awaited.get().pair, 1);
+    EXPECT_EQ (awaited.get().channel, 2);
+
+    // Quitting now keeps the user's devices, not the fallback.
+    w.session().save();
+    AppConfig saved;
+    saved.readFrom (AppConfig::getDefaultConfigFile());
+    EXPECT_EQ (saved.setup.inputDevice, "Eight");
+    EXPECT_EQ (saved.setup.outputDevice, "Eight");
+    EXPECT_EQ (saved.setup.outputPair, 1);
+    AppConfig::getDefaultConfigFile().deleteFile();
+}
+
+TEST (DeviceReturn, TheReturnReopensBothSidesAndRestoresPairAndSelection)
+{
+    Window w;
+    w.lose();
+    LogCapture log;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        w.comeBack();
+
+        EXPECT_FALSE (w.devices().getPendingReturn().isPending());
+        EXPECT_EQ (w.selectors().input.getText(), "Eight");
+        EXPECT_EQ (w.selectors().output.getText(), "Eight");
+        EXPECT_EQ (w.strips().getNumStrips(), 8);
+        EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 1);
+        EXPECT_EQ (w.router().getSelectedOutputPair(), 1);
+        EXPECT_EQ (w.router().getSelectedInputChannel(), 2);
+        EXPECT_TRUE (w.strips().getStrip (2)->getSelected());
+        EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: Eight");
+
+        if (round == 0)
+            w.lose();
+    }
+
+    EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 2);
+}
+
+//==============================================================================
+struct ChoiceCase
+{
+    const char* name;
+    std::function<void (Window&)> choose;
+
+    friend void PrintTo (const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AChoiceWhileWaiting : public ::testing::TestWithParam<ChoiceCase>
+{
+};
+
+TEST_P (AChoiceWhileWaiting, CancelsTheReturn)
+{
+    Window w;
+    w.lose();
+    LogCapture log;
+
+    GetParam().choose (w);
+    pumpMessages (200);
+
+    EXPECT_FALSE (w.devices().getPendingReturn().isPending());
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: Other");
+    EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 0);
+
+    w.comeBack();
+
+    EXPECT_EQ (w.selectors().input.getText(), "Other");
+    EXPECT_EQ (w.strips().getNumStrips(), 4);
+    EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sources,
+    AChoiceWhileWaiting,
+    ::testing::Values (
+        ChoiceCase { "InTheWindow", [] (Window& w)
+                     { w.selectors().input.setText ("Other", juce::sendNotificationAsync); } },
+        ChoiceCase { "OverOSC", [] (Window& w)
+                     { w.osc().oscMessageReceived (juce::OSCMessage ("/device/input/select", juce::String ("Other"))); } },
+        ChoiceCase { "ByAConfigurationLoad", [] (Window& w)
+                     {
+                         ConfigFile file;
+                         file.setup.inputDevice = "Other";
+                         file.setup.outputDevice = "Other";
+                         w.session().applyConfiguration (file);
+                     } }),
+    CaseName {});
+
+//==============================================================================
+TEST (DeviceReturn, AtStartASessionDeviceNotListedIsAwaitedThenOpened)
+{
+    AppConfig::getDefaultConfigFile().replaceWithText (R"(<AudioCorvaneConfig selectedInputDevice="Nine" selectedOutputDevice="Nine" selectedOutputPair="2"/>)");
+    Window w;
+    pumpMessages (100);
+
+    ASSERT_TRUE (w.devices().getPendingReturn().isPending());
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Waiting for Nine to return");
+    EXPECT_EQ (w.selectors().output.getText(), "(No Device)");
+
+    w.type().addDevice ({ "Nine", numberedNames ("In", 6), numberedNames ("Out", 6) });
+    w.devices().checkDevicesAlive();
+    pumpMessages (200);
+
+    EXPECT_EQ (w.selectors().output.getText(), "Nine");
+    EXPECT_EQ (w.strips().getNumStrips(), 6);
+    EXPECT_EQ (w.router().getSelectedOutputPair(), 2);
+    AppConfig::getDefaultConfigFile().deleteFile();
+}
+} // namespace

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A JACK server that dies and comes back under the same name: nothing is reported
+# as selected while it is gone, and input 3 is heard on outputs 3-4 again within a
+# few seconds with no command, three rounds in a row. Quitting while it is gone
+# keeps the interface: the next start opens it once the server is back.
+
+source "$(dirname "$0")/harness.sh"
+
+session="$HOME/.config/Audio Corvane/config.xml"
+
+# OSC on ports of its own: other runs on this machine may hold 9000 and 9001.
+osc_port=9470
+e2e_osc_on_port "$osc_port"
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+
+send() {
+    oscsend localhost "$osc_port" "$@"
+    sleep 0.2
+}
+
+# count_lines TEXT FILE
+count_lines() {
+    grep -cF -- "$1" "$2" || true
+}
+
+# wait_for_count TEXT COUNT SECONDS: waits until the debug log holds TEXT COUNT times;
+# prints the milliseconds it took.
+wait_for_count() {
+    local started=${EPOCHREALTIME/./} deadline=$((SECONDS + $3))
+    while (($(count_lines "$1" "$(e2e_debug_log)") < $2)); do
+        ((SECONDS < deadline)) || e2e_fail "the debug log did not say $2 times within $3 s: $1"
+        sleep 0.05
+    done
+    echo $(((${EPOCHREALTIME/./} - started) / 1000))
+}
+
+send /channel/select i 3
+send /output/pair i 1
+probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+e2e_expect_only_on_pair "$probe_output" 3 2
+
+feedback="$E2E_TMP/feedback.txt"
+
+for round in 1 2 3; do
+    e2e_stop_jack
+    wait_for_count "Waiting for 'system' to return" "$round" 3 > /dev/null
+
+    zeros_before=$(count_lines "/status/selected-channel i 0" "$feedback")
+    counts_before=$(count_lines "/status/channel-count i 0" "$feedback")
+    send /status/selected-channel
+    send /status/channel-count
+    sleep 0.3
+    (($(count_lines "/status/selected-channel i 0" "$feedback") > zeros_before)) || e2e_fail "round $round: a channel is still reported as selected"
+    (($(count_lines "/status/channel-count i 0" "$feedback") > counts_before)) || e2e_fail "round $round: the channel count is not 0"
+
+    e2e_start_jack
+    took=$(wait_for_count "Audio device 'system' returned - reopening it" "$round" 5)
+    echo "round $round: reopened $took ms after the server was up"
+
+    probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
+    echo "$probe_output"
+    e2e_expect_only_on_pair "$probe_output" 3 2
+done
+
+for reply in '/device/input/selected s "system"' '/device/output/selected s "system"' "/status/selected-output-pair i 1" "/status/selected-channel i 3"; do
+    grep -qF -- "$reply" "$feedback" || { cat "$feedback"; e2e_fail "no feedback after the return: $reply"; }
+done
+
+# Quit while the server is gone: the session keeps the interface and its pair.
+e2e_stop_jack
+wait_for_count "Waiting for 'system' to return" 4 3 > /dev/null
+e2e_quit_app
+grep -qF 'selectedInputDevice="system"' "$session" || { cat "$session"; e2e_fail "the session forgot the input device"; }
+grep -qF 'selectedOutputDevice="system"' "$session" || e2e_fail "the session forgot the output device"
+grep -qF 'selectedOutputPair="1"' "$session" || e2e_fail "the session forgot the pair"
+
+e2e_start_jack
+e2e_start_app "$E2E_APP"
+e2e_wait_for_log "Restored output pair: 1" 3
+log=$(e2e_debug_log)
+grep -qF "Restored input device: system" "$log" || e2e_fail "the next start did not open the interface"
+send /channel/select i 3
+probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+e2e_expect_only_on_pair "$probe_output" 3 2
+
+# Started while the server is gone: it waits, and opens the interface when it comes.
+e2e_quit_app
+e2e_stop_jack
+e2e_start_app "$E2E_APP"
+e2e_wait_for_log "Waiting for 'system' to return" 3
+e2e_start_jack
+e2e_wait_for_log "Audio device 'system' returned - reopening it" 5
+sleep 0.5
+send /channel/select i 3
+probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+e2e_expect_only_on_pair "$probe_output" 3 2
+e2e_quit_app
+
+echo "PASS: the interface comes back by itself"

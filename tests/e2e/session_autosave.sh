@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Nothing the user wrote is lost: changes made over OSC survive a kill -9 a few
+# seconds later; a kill -9 in the middle of bursts of renames never leaves an
+# unreadable session file; a broken session file is kept byte for byte while the
+# app starts on the interface and quits cleanly.
+
+source "$(dirname "$0")/harness.sh"
+
+folder="$HOME/.config/Audio Corvane"
+session="$folder/config.xml"
+
+# OSC on ports of its own: other runs on this machine may hold 9000 and 9001.
+osc_port=9472
+e2e_osc_on_port "$osc_port"
+
+# A killed client stalls a synchronous JACK server for seconds: a fresh server
+# follows, as after a crash on a real machine it would be the next session's.
+kill_app_hard() {
+    kill -9 "$E2E_APP_PID"
+    wait "$E2E_APP_PID" 2>/dev/null || true
+    e2e_stop_jack
+    e2e_start_jack
+}
+
+expect_readable_session() {
+    xmllint --noout "$session" 2>/dev/null || { cat "$session"; e2e_fail "$1: the session file is unreadable"; }
+}
+
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+
+oscsend localhost "$osc_port" /output/pair i 2
+oscsend localhost "$osc_port" /output/gain/linear f 0.5
+oscsend localhost "$osc_port" /channel/3/name s "Guitar"
+sleep 3
+kill_app_hard
+
+expect_readable_session "after kill -9"
+for expected in 'selectedOutputPair="2"' 'outputGain="0.5"' 'name="Guitar"' 'oscEnabled="1"'; do
+    grep -qF "$expected" "$session" || { cat "$session"; e2e_fail "the kill lost $expected"; }
+done
+
+e2e_start_app "$E2E_APP"
+e2e_wait_for_log "Restored output pair: 2" 3
+grep -qF "Restored output gain: -6.0206 dB" "$(e2e_debug_log)" || e2e_fail "the gain did not come back"
+
+# Bursts of renames, each cut short by a kill -9 at a different moment.
+delays=(0 1.5 1.8 2.1 2.5 3.0)
+for round in 1 2 3 4 5; do
+    sleep 0.5
+    (for i in $(seq 2000); do oscsend localhost "$osc_port" "/channel/$((i % 8 + 1))/name" s "Take $round-$i"; done) &
+    burst=$!
+    sleep "${delays[$round]}"
+    kill_app_hard
+    kill "$burst" 2>/dev/null || true
+    wait "$burst" 2>/dev/null || true
+    expect_readable_session "round $round"
+    grep -qF "Take $round-" "$session" || e2e_fail "round $round: the renames of more than a second ago were lost"
+    e2e_start_app "$E2E_APP"
+    ! grep -qF "Unreadable session file" "$(e2e_debug_log)" || e2e_fail "round $round: the next start found the session unreadable"
+done
+e2e_quit_app
+[[ -z $(find "$folder" -name 'config.xml.unreadable-*') ]] || e2e_fail "a session file was set aside as unreadable"
+
+# A broken session file.
+printf '<AudioCorvaneConfig version="1" selectedInputDevice="sys\xff\n<<' > "$session"
+cp "$session" "$E2E_TMP/broken.xml"
+e2e_start_app "$E2E_APP"
+e2e_wait_for_log "Unreadable session file kept as: $session.unreadable-" 3
+kept=$(find "$folder" -name 'config.xml.unreadable-*')
+[[ $(wc -l <<< "$kept") == 1 && $(basename "$kept") =~ ^config\.xml\.unreadable-[0-9]{8}-[0-9]{6}$ ]] || e2e_fail "kept as: $kept"
+cmp "$kept" "$E2E_TMP/broken.xml" || e2e_fail "the broken file was not kept byte for byte"
+grep -qF "Audio device ready in prepareToPlay: system" "$(e2e_debug_log)" || e2e_fail "the interface was not opened"
+for _ in $(seq 30); do
+    xdotool search --onlyvisible --name "Session Not Readable" > /dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name "Session Not Readable" > /dev/null 2>&1 || e2e_fail "the user was not told"
+sleep 1.5
+expect_readable_session "after the broken one"
+e2e_quit_app
+cmp "$kept" "$E2E_TMP/broken.xml" || e2e_fail "the kept file changed"
+
+echo "PASS: kills and broken files lose nothing the user wrote"
