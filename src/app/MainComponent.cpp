@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "app/RemoteChannelHooks.h"
+#include "app/RemoteMonitorHooks.h"
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
@@ -66,6 +67,9 @@ void MainComponent::start()
     deviceCoordinator.updateDeviceList();
 
     session.restore();
+    // Before their hooks exist: a restored state is no change to report or save.
+    monitorSwitches.setDim (appConfig.setup.outputDim);
+    monitorSwitches.setMute (appConfig.setup.outputMute);
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
 
@@ -89,6 +93,7 @@ void MainComponent::start()
         session.restoreGain();
 
     selectors.choosePairLater (appConfig.setup.outputPair, true);
+    installMonitorHooks();
     checkForPreviousCrash();
 }
 
@@ -234,6 +239,8 @@ void MainComponent::installSessionHooks()
         config.setup.outputPair = currentOutputPair.load();
         // The gain being heard: the fader shows at most +12 dB and not every path moves it.
         config.setup.outputGain = audioRouter.getGain();
+        config.setup.outputDim = audioRouter.isDimmed();
+        config.setup.outputMute = audioRouter.isMuted();
         WindowPanels::capture (tabFrameworkManager, config);
     };
 
@@ -251,6 +258,11 @@ void MainComponent::installSessionHooks()
 
         showGain (gain);
         audioRouter.setGain (gain);
+    };
+    session.onApplyDimAndMute = [this] (bool dim, bool mute)
+    {
+        monitorSwitches.setDim (dim);
+        monitorSwitches.setMute (mute);
     };
     session.onChoosePairLater = [this] (int pair)
     { selectors.choosePairLater (pair, false); };
@@ -292,6 +304,7 @@ void MainComponent::installOSCHooks()
     auto& osc = *oscController;
 
     RemoteChannelHooks::connect (osc, channels);
+    RemoteMonitorHooks::connect (osc, monitorSwitches, clipIndicators);
     osc.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
 
@@ -352,7 +365,51 @@ void MainComponent::installCommands()
     { session.forgetRecentFile (file); };
     actions.clearRecentFiles = [this]
     { session.clearRecentFiles(); };
+    actions.toggleDim = [this]
+    { monitorSwitches.toggleDim(); };
+    actions.toggleMute = [this]
+    { monitorSwitches.toggleMute(); };
+    actions.isDimmed = [this]
+    { return monitorSwitches.isDimmed(); };
+    actions.isMuted = [this]
+    { return monitorSwitches.isMuted(); };
+    actions.resetClipIndicators = [this]
+    { clipIndicators.resetAll(); };
     MainCommands::fill (commands, std::move (actions));
+}
+
+void MainComponent::installMonitorHooks()
+{
+    monitorSwitches.onDimChanged = [this] (bool on)
+    {
+        if (outputTab != nullptr)
+            outputTab->showDim (on);
+
+        oscController->sendFeedback ("/status/dim", on ? 1 : 0);
+        session.markChanged();
+    };
+    monitorSwitches.onMuteChanged = [this] (bool on)
+    {
+        if (outputTab != nullptr)
+            outputTab->showMute (on);
+
+        oscController->sendFeedback ("/status/mute", on ? 1 : 0);
+        session.markChanged();
+    };
+
+    clipIndicators.onChanged = [this] (int index, bool latched)
+    {
+        channelStripManager.showClip (index, latched);
+
+        if (tracksTab != nullptr)
+            tracksTab->showClip (index, latched);
+
+        oscController->sendFeedback ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0);
+        updateInputChannelLabel();
+    };
+    channelStripManager.onClipMarkClicked = [this] (int index)
+    { clipIndicators.reset (index); };
+    clipIndicators.startPolling();
 }
 
 //==============================================================================
@@ -408,6 +465,12 @@ std::unique_ptr<TabContent> MainComponent::makeTracksTab()
     { publishLevelTargets (true, false); };
     content->onRowsChanged = [this]
     { publishLevelTargets(); };
+    content->onClipMarkClicked = [this] (int index)
+    { clipIndicators.reset (index); };
+
+    for (const auto index : clipIndicators.getLatched())
+        content->showClip (index, true);
+
     content->updateChannelList (channels.getShownNames());
 
     if (channels.getSelectedIndex() >= 0)
@@ -419,7 +482,14 @@ std::unique_ptr<TabContent> MainComponent::makeTracksTab()
 std::unique_ptr<TabContent> MainComponent::makeOutputTab()
 {
     auto content = std::make_unique<OutputControlsTabContent>();
+    outputTab = content.get();
     outputMeter = &content->getMeter();
+    content->showDim (monitorSwitches.isDimmed());
+    content->showMute (monitorSwitches.isMuted());
+    content->onDimClicked = [this]
+    { monitorSwitches.toggleDim(); };
+    content->onMuteClicked = [this]
+    { monitorSwitches.toggleMute(); };
     outputMeter->onGainChanged = [this] (float dB)
     {
         audioRouter.setGain (GainScale::faderDbToGain (dB));
@@ -587,6 +657,7 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 void MainComponent::updateInputChannelLabel()
 {
     header.getTrackNavigation().getChannelLabel().setText (channels.getInputLabel(), juce::dontSendNotification);
+    header.getTrackNavigation().showClip (clipIndicators.isLatched (channels.getSelectedIndex()));
 }
 
 void MainComponent::updateFooter()
