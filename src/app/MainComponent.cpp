@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/MainCommands.h"
+#include "app/MonitorHooks.h"
 #include "app/RemoteChannelHooks.h"
 #include "app/RemoteMonitorHooks.h"
 #include "app/StripGridLayout.h"
@@ -365,51 +366,22 @@ void MainComponent::installCommands()
     { session.forgetRecentFile (file); };
     actions.clearRecentFiles = [this]
     { session.clearRecentFiles(); };
-    actions.toggleDim = [this]
-    { monitorSwitches.toggleDim(); };
-    actions.toggleMute = [this]
-    { monitorSwitches.toggleMute(); };
-    actions.isDimmed = [this]
-    { return monitorSwitches.isDimmed(); };
-    actions.isMuted = [this]
-    { return monitorSwitches.isMuted(); };
-    actions.resetClipIndicators = [this]
-    { clipIndicators.resetAll(); };
+    MonitorHooks::addCommands (actions, monitorSwitches, clipIndicators);
     MainCommands::fill (commands, std::move (actions));
 }
 
 void MainComponent::installMonitorHooks()
 {
-    monitorSwitches.onDimChanged = [this] (bool on)
-    {
-        if (outputTab != nullptr)
-            outputTab->showDim (on);
-
-        oscController->sendFeedback ("/status/dim", on ? 1 : 0);
-        session.markChanged();
-    };
-    monitorSwitches.onMuteChanged = [this] (bool on)
-    {
-        if (outputTab != nullptr)
-            outputTab->showMute (on);
-
-        oscController->sendFeedback ("/status/mute", on ? 1 : 0);
-        session.markChanged();
-    };
-
-    clipIndicators.onChanged = [this] (int index, bool latched)
-    {
-        channelStripManager.showClip (index, latched);
-
-        if (tracksTab != nullptr)
-            tracksTab->showClip (index, latched);
-
-        oscController->sendFeedback ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0);
-        updateInputChannelLabel();
-    };
-    channelStripManager.onClipMarkClicked = [this] (int index)
-    { clipIndicators.reset (index); };
-    clipIndicators.startPolling();
+    MonitorHooks::Views views { channelStripManager, {}, {}, {}, {} };
+    views.outputTab = [this]
+    { return outputTab.getComponent(); };
+    views.tracksTab = [this]
+    { return tracksTab.getComponent(); };
+    views.showSelectedClip = [this]
+    { updateInputChannelLabel(); };
+    views.markSessionChanged = [this]
+    { session.markChanged(); };
+    MonitorHooks::connect (monitorSwitches, clipIndicators, *oscController, std::move (views));
 }
 
 //==============================================================================
@@ -465,12 +437,7 @@ std::unique_ptr<TabContent> MainComponent::makeTracksTab()
     { publishLevelTargets (true, false); };
     content->onRowsChanged = [this]
     { publishLevelTargets(); };
-    content->onClipMarkClicked = [this] (int index)
-    { clipIndicators.reset (index); };
-
-    for (const auto index : clipIndicators.getLatched())
-        content->showClip (index, true);
-
+    MonitorHooks::attach (*content, clipIndicators);
     content->updateChannelList (channels.getShownNames());
 
     if (channels.getSelectedIndex() >= 0)
@@ -484,12 +451,7 @@ std::unique_ptr<TabContent> MainComponent::makeOutputTab()
     auto content = std::make_unique<OutputControlsTabContent>();
     outputTab = content.get();
     outputMeter = &content->getMeter();
-    content->showDim (monitorSwitches.isDimmed());
-    content->showMute (monitorSwitches.isMuted());
-    content->onDimClicked = [this]
-    { monitorSwitches.toggleDim(); };
-    content->onMuteClicked = [this]
-    { monitorSwitches.toggleMute(); };
+    MonitorHooks::attach (*content, monitorSwitches);
     outputMeter->onGainChanged = [this] (float dB)
     {
         audioRouter.setGain (GainScale::faderDbToGain (dB));
