@@ -1,5 +1,6 @@
 // The audio callback for 32 channels x 256 samples against a baseline that does
-// only the unavoidable memory work: one RMS pass per input, one copy of the routed
+// only the unavoidable memory work: one RMS pass and one peak scan (for the clip
+// indicators) per input, one copy of the routed
 // channel into the pair, clearing the rest, and the output stage over the pair. The buffer is processed in place again
 // and again: after the first block the silenced channels hold zeros, which costs
 // the same float work as any other normal value.
@@ -79,11 +80,15 @@ void BM_Baseline (benchmark::State& state)
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
     fillInputs (buffer);
     float levels[numChannels] {};
+    float peaks[numChannels] {};
 
     for (auto _ : state)
     {
         for (int ch = 0; ch < numChannels; ++ch)
+        {
             levels[ch] = AudioBlockProcessor::computeRms (buffer.getReadPointer (ch), numSamples);
+            peaks[ch] = AudioBlockProcessor::computePeak (buffer.getReadPointer (ch), numSamples);
+        }
 
         juce::FloatVectorOperations::copy (buffer.getWritePointer (6), buffer.getReadPointer (5), numSamples);
         juce::FloatVectorOperations::copy (buffer.getWritePointer (7), buffer.getReadPointer (5), numSamples);
@@ -96,6 +101,7 @@ void BM_Baseline (benchmark::State& state)
         OutputStage::apply (buffer.getWritePointer (7), numSamples);
 
         benchmark::DoNotOptimize (levels);
+        benchmark::DoNotOptimize (peaks);
         benchmark::DoNotOptimize (buffer.getReadPointer (6));
         benchmark::ClobberMemory();
     }

@@ -50,7 +50,7 @@ juce::PopupMenu CommandTable::buildMenu (const juce::String& menuName) const
             menu.addSeparator();
 
         juce::PopupMenu::Item item (command.name);
-        item.setID (command.id).setEnabled (command.isEnabled());
+        item.setID (command.id).setEnabled (command.isEnabled()).setTicked (command.isTicked && command.isTicked());
 
         // The shortcut in the platform's own words.
         if (command.key.isValid())

@@ -23,6 +23,8 @@ public:
         std::function<void()> action;
         std::function<bool()> isEnabled = []
         { return true; };
+        /** Shows a tick beside the item while true; none when empty. */
+        std::function<bool()> isTicked = {};
         bool separatorBefore = false;
     };
 

@@ -33,6 +33,7 @@ void MainCommands::fill (CommandTable& table, Actions actions)
     table.add ({ 4, "File", "Save", key ('S', command), actions.saveFile });
     table.add ({ 5, "File", "Save As...", key ('S', command | shift), actions.saveFileAs });
     table.add ({ 6, "Edit", "Clear All Names", {}, actions.clearAllNames });
+    addMonitorCommands (table, actions);
     table.add ({ 7, "Help", "Check for Updates...", {}, actions.checkForUpdates });
 
     CommandTable::Command documentation { 8, "Help", "Documentation", {}, []
@@ -48,6 +49,22 @@ void MainCommands::fill (CommandTable& table, Actions actions)
     table.add ({ 20, {}, "Show/Hide Tracks", key ('B', command), toggle (PanelLocation::Left) });
     table.add ({ 21, {}, "Show/Hide Bottom Panel", key ('J', command), toggle (PanelLocation::Bottom) });
     table.add ({ 22, {}, "Show/Hide Output", key ('B', command | alt), toggle (PanelLocation::Right) });
+}
+
+void MainCommands::addMonitorCommands (CommandTable& table, const Actions& actions)
+{
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    CommandTable::Command dim { 11, "Edit", "Dim Output", key ('D', command), actions.toggleDim };
+    dim.isTicked = actions.isDimmed;
+    dim.separatorBefore = true;
+    table.add (std::move (dim));
+
+    CommandTable::Command mute { 12, "Edit", "Mute Output", key ('M', command), actions.toggleMute };
+    mute.isTicked = actions.isMuted;
+    table.add (std::move (mute));
+
+    table.add ({ 13, "Edit", "Reset Clip Indicators", {}, actions.resetClipIndicators });
 }
 
 CommandTable::Submenu MainCommands::makeRecentFilesMenu (const Actions& actions)

@@ -22,6 +22,8 @@ public:
         /** A recent file that vanished after the menu was built. */
         std::function<void (const juce::File&)> forgetRecentFile;
         std::function<void()> clearRecentFiles;
+        std::function<void()> toggleDim, toggleMute, resetClipIndicators;
+        std::function<bool()> isDimmed, isMuted;
     };
 
     static void fill (CommandTable& table, Actions actions);
@@ -34,6 +36,8 @@ public:
 
 private:
     static CommandTable::Submenu makeRecentFilesMenu (const Actions& actions);
+    /** Dim, mute (ticked while on) and the clip indicators' reset, in the Edit menu. */
+    static void addMonitorCommands (CommandTable& table, const Actions& actions);
 
     MainCommands() = delete;
 };

@@ -2,7 +2,9 @@
 
 #include "app/DeviceReturnHooks.h"
 #include "app/MainCommands.h"
+#include "app/MonitorHooks.h"
 #include "app/RemoteChannelHooks.h"
+#include "app/RemoteMonitorHooks.h"
 #include "app/StripGridLayout.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
@@ -67,6 +69,9 @@ void MainComponent::start()
     deviceCoordinator.updateDeviceList();
 
     const auto restored = session.restore();
+    // Before their hooks exist: a restored state is no change to report or save.
+    monitorSwitches.setDim (appConfig.setup.outputDim);
+    monitorSwitches.setMute (appConfig.setup.outputMute);
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
 
@@ -97,6 +102,7 @@ void MainComponent::start()
                                      {
                                          if (safeThis != nullptr)
                                              safeThis->deviceCoordinator.awaitDevices (setup.inputDevice, setup.outputDevice, setup.outputPair); });
+    installMonitorHooks();
     checkForPreviousCrash();
 }
 
@@ -242,6 +248,8 @@ void MainComponent::installSessionHooks()
         config.setup.outputPair = awaited.isPending() ? awaited.get().pair : currentOutputPair.load();
         // The gain being heard: the fader shows at most +12 dB and not every path moves it.
         config.setup.outputGain = audioRouter.getGain();
+        config.setup.outputDim = audioRouter.isDimmed();
+        config.setup.outputMute = audioRouter.isMuted();
         WindowPanels::capture (tabFrameworkManager, config);
         WindowPlacement::capture (*this, config);
     };
@@ -261,6 +269,11 @@ void MainComponent::installSessionHooks()
 
         showGain (gain);
         audioRouter.setGain (gain);
+    };
+    session.onApplyDimAndMute = [this] (bool dim, bool mute)
+    {
+        monitorSwitches.setDim (dim);
+        monitorSwitches.setMute (mute);
     };
     session.onChoosePairLater = [this] (int pair)
     { selectors.choosePairLater (pair, false); };
@@ -313,6 +326,7 @@ void MainComponent::installOSCHooks()
     auto& osc = *oscController;
 
     RemoteChannelHooks::connect (osc, channels);
+    RemoteMonitorHooks::connect (osc, monitorSwitches, clipIndicators);
     osc.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
 
@@ -376,7 +390,22 @@ void MainComponent::installCommands()
     { session.forgetRecentFile (file); };
     actions.clearRecentFiles = [this]
     { session.clearRecentFiles(); };
+    MonitorHooks::addCommands (actions, monitorSwitches, clipIndicators);
     MainCommands::fill (commands, std::move (actions));
+}
+
+void MainComponent::installMonitorHooks()
+{
+    MonitorHooks::Views views { channelStripManager, {}, {}, {}, {} };
+    views.outputTab = [this]
+    { return outputTab.getComponent(); };
+    views.tracksTab = [this]
+    { return tracksTab.getComponent(); };
+    views.showSelectedClip = [this]
+    { updateInputChannelLabel(); };
+    views.markSessionChanged = [this]
+    { session.markChanged(); };
+    MonitorHooks::connect (monitorSwitches, clipIndicators, *oscController, std::move (views));
 }
 
 //==============================================================================
@@ -432,6 +461,7 @@ std::unique_ptr<TabContent> MainComponent::makeTracksTab()
     { publishLevelTargets (true, false); };
     content->onRowsChanged = [this]
     { publishLevelTargets(); };
+    MonitorHooks::attach (*content, clipIndicators);
     content->updateChannelList (channels.getShownNames());
 
     if (channels.getSelectedIndex() >= 0)
@@ -443,7 +473,9 @@ std::unique_ptr<TabContent> MainComponent::makeTracksTab()
 std::unique_ptr<TabContent> MainComponent::makeOutputTab()
 {
     auto content = std::make_unique<OutputControlsTabContent>();
+    outputTab = content.get();
     outputMeter = &content->getMeter();
+    MonitorHooks::attach (*content, monitorSwitches);
     outputMeter->onGainChanged = [this] (float dB)
     {
         audioRouter.setGain (GainScale::faderDbToGain (dB));
@@ -622,6 +654,7 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 void MainComponent::updateInputChannelLabel()
 {
     header.getTrackNavigation().getChannelLabel().setText (channels.getInputLabel(), juce::dontSendNotification);
+    header.getTrackNavigation().showClip (clipIndicators.isLatched (channels.getSelectedIndex()));
 }
 
 void MainComponent::updateFooter()

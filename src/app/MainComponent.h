@@ -6,8 +6,10 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
+#include "audio/MonitorSwitches.h"
 #include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
+#include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
@@ -32,6 +34,7 @@
 #include <memory>
 
 class DeviceSettingsTabContent;
+class OutputControlsTabContent;
 
 /** The window's content and the root of ownership: it keeps the construction and
     destruction order, wires every other object through their hooks, lays out the
@@ -82,6 +85,7 @@ private:
     void installSessionHooks();
     void installOSCHooks();
     void installCommands();
+    void installMonitorHooks();
     void setupTabFramework();
     std::unique_ptr<TabContent> makeTracksTab();
     std::unique_ptr<TabContent> makeOutputTab();
@@ -127,6 +131,10 @@ private:
     TabRegistry tabRegistry;
     AudioRouter audioRouter;
     std::unique_ptr<OSCController> oscController;
+    MonitorSwitches monitorSwitches { audioRouter };
+    /** After the views and the remote control it reports to, so it stops first. */
+    ClipIndicators clipIndicators { audioRouter.clipFlags };
+    juce::Component::SafePointer<OutputControlsTabContent> outputTab;
     juce::Component::SafePointer<OSCSettingsTabContent> oscSettingsTab;
     std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;

@@ -45,6 +45,15 @@ float AudioBlockProcessor::computeRms (const float* samples, int numSamples) noe
     return std::sqrt (sum / (float) numSamples);
 }
 
+float AudioBlockProcessor::computePeak (const float* samples, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return 0.0f;
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+    return juce::jmax (-range.getStart(), range.getEnd());
+}
+
 AudioBlockProcessor::PairInBuffer AudioBlockProcessor::findPair (const ChannelMap& map, int64_t pair, int numChannels) noexcept
 {
     PairInBuffer result;
@@ -98,8 +107,12 @@ void AudioBlockProcessor::raiseInputLevels (const LevelTargets& targets,
         if (! inBuffer (source, numChannels))
             continue;
 
-        const auto v = computeRms (buffer.getReadPointer ((int) source, info.startSample), info.numSamples);
+        const auto* samples = buffer.getReadPointer ((int) source, info.startSample);
+        const auto v = computeRms (samples, info.numSamples);
         targets.strips[(size_t) i]->raise (v);
+
+        if (computePeak (samples, info.numSamples) >= ClipFlags::threshold)
+            router.clipFlags.raise (i);
 
         if (tracksShown && i < targets.numTrackItems)
             targets.trackItems[(size_t) i]->raise (v);
@@ -115,7 +128,7 @@ void AudioBlockProcessor::route (const ChannelMap& map, const juce::AudioSourceC
 
     const auto c = router.selectedInputChannel.load (std::memory_order_relaxed);
     const auto p = (int64_t) router.selectedOutputPair.load (std::memory_order_relaxed);
-    const auto g = router.gain.load (std::memory_order_relaxed);
+    const auto g = router.gain.load (std::memory_order_relaxed) * router.getMonitorFactor();
     const auto source = c >= 0 ? map.bufferForInput (c) : (int64_t) ChannelMap::unmapped;
     const auto pair = findPair (map, p, numChannels);
 
@@ -193,6 +206,7 @@ void AudioBlockProcessor::writeTestTone (const ChannelMap& map, const juce::Audi
     const auto twoPi = juce::MathConstants<double>::twoPi;
     const auto sampleRate = router.sampleRate.load (std::memory_order_relaxed);
     const auto increment = sampleRate > 0.0 ? twoPi * router.testToneFrequency / sampleRate : 0.0;
+    const auto amplitude = (double) (router.testToneAmplitude * router.getMonitorFactor());
     auto startPhase = router.testTonePhase.load (std::memory_order_relaxed);
     auto phase = startPhase;
 
@@ -202,7 +216,7 @@ void AudioBlockProcessor::writeTestTone (const ChannelMap& map, const juce::Audi
 
         if (router.testToneEnabled.load (std::memory_order_relaxed))
         {
-            x = (float) (std::sin (phase) * (double) router.testToneAmplitude);
+            x = (float) (std::sin (phase) * amplitude);
             phase += increment;
 
             if (phase >= twoPi)

@@ -9,9 +9,9 @@
 
 #include <atomic>
 
-/** The monitor's signal path for one block: input levels, routing of the
-    selected channel to the output pair at the gain, the output level and the
-    test tone, then the output stage. Channels are device channels, found in the buffer through the
+/** The monitor's signal path for one block: input levels and clips, routing of the
+    selected channel to the output pair at the gain, dim and mute, the output level
+    and the test tone (dimmed and muted too), then the output stage. Channels are device channels, found in the buffer through the
     channel map. Allocates nothing and takes no lock. [audio thread]
 */
 class AudioBlockProcessor final
@@ -29,6 +29,8 @@ public:
     /** Root mean square of the samples, summed in order in single precision;
         NaN for an empty block. */
     static float computeRms (const float* samples, int numSamples) noexcept;
+    /** The largest absolute sample value; 0 for an empty block. */
+    static float computePeak (const float* samples, int numSamples) noexcept;
 
 private:
     /** The buffer channels of a device output pair: a side is usable when it lies in

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/ClipFlags.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -29,6 +31,18 @@ public:
     bool toggleTestTone();
     bool isTestToneEnabled() const noexcept { return testToneEnabled.load(); }
 
+    bool isDimmed() const noexcept { return dimmed.load(); }
+    bool isMuted() const noexcept { return muted.load(); }
+
+    /** What dim and mute leave of the signal after the gain (the test tone gets it too). [audio thread] */
+    float getMonitorFactor() const noexcept
+    {
+        if (muted.load (std::memory_order_relaxed))
+            return 0.0f;
+
+        return dimmed.load (std::memory_order_relaxed) ? dimFactor : 1.0f;
+    }
+
     //==============================================================================
     std::atomic<int> selectedInputChannel { -1 };
     std::atomic<int> selectedOutputPair { 0 };
@@ -40,6 +54,12 @@ public:
         while it is off; atomic so that the hand-over at switch-on is well defined. */
     std::atomic<double> testTonePhase { 0.0 };
     const float testToneAmplitude = 0.3f;
+    /** Dim lowers the output by 20 dB. */
+    static constexpr float dimFactor = 0.1f;
+    std::atomic<bool> dimmed { false };
+    std::atomic<bool> muted { false };
+    /** The inputs that clipped since the message thread last looked. */
+    ClipFlags clipFlags;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (AudioRouter)

@@ -79,6 +79,15 @@ void ChannelStrip::setSelected (bool shouldBeSelected)
     repaint();
 }
 
+void ChannelStrip::setClipped (bool shouldShowClip)
+{
+    if (shouldShowClip == clipped)
+        return;
+
+    clipped = shouldShowClip;
+    repaint();
+}
+
 //==============================================================================
 void ChannelStrip::resized()
 {
@@ -97,8 +106,19 @@ void ChannelStrip::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void ChannelStrip::mouseDown (const juce::MouseEvent&)
+void ChannelStrip::mouseDown (const juce::MouseEvent& e)
 {
+    // The mark is a small target: a little slack around it still counts.
+    const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
+
+    if (clipped && mark.contains (e.position))
+    {
+        if (onClipMarkClicked)
+            onClipMarkClicked (channelIndex);
+
+        return;
+    }
+
     if (onClick)
         onClick (channelIndex);
 }
@@ -160,6 +180,12 @@ juce::Rectangle<int> ChannelStrip::getChangedArea (const Shown& before, const Sh
     return segmentFootprint (frame, juce::jmin (from, to)).getUnion (segmentFootprint (frame, juce::jmax (from, to) - 1));
 }
 
+juce::Rectangle<float> ChannelStrip::getClipMarkArea (float w, float h) noexcept
+{
+    const auto mw = juce::jmin (30.0f, juce::jmax (0.0f, w - 24.0f));
+    return { w - 10.0f - mw, 4.0f, mw, juce::jmin (12.0f, juce::jmax (0.0f, h - 8.0f)) };
+}
+
 void ChannelStrip::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
@@ -179,6 +205,19 @@ void ChannelStrip::paint (juce::Graphics& g)
 
     if (isSelected)
         paintSelectionGlow (g, w, h);
+
+    if (clipped)
+        paintClipMark (g, w, h);
+}
+
+void ChannelStrip::paintClipMark (juce::Graphics& g, float w, float h) const
+{
+    const auto mark = getClipMarkArea (w, h);
+    g.setColour (ColorScheme::Error);
+    g.fillRoundedRectangle (mark, 3.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (Typography::Internal::getCachedFont (Typography::Style::Body, Typography::Weight::Regular, 9.0f));
+    g.drawText ("CLIP", mark, juce::Justification::centred, false);
 }
 
 void ChannelStrip::paintBackground (juce::Graphics& g, float w, float h) const

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-/** The tile of one input channel: its number and name, a 24-segment meter, and
-    a click that chooses it for monitoring.
+/** The tile of one input channel: its number and name, a 24-segment meter, a
+    red clip mark while its clip indicator is latched, and a click that chooses it
+    for monitoring (a click on the mark resets the indicator instead).
 */
 class ChannelStrip final : public AudioMeterBase
 {
@@ -25,7 +26,12 @@ public:
     /** The cached selection glow, rendered again only after a selection or size change. */
     const juce::Image& getGlowImage() const noexcept { return glowImage; }
 
+    void setClipped (bool shouldShowClip);
+    bool isClipped() const noexcept { return clipped; }
+
     std::function<void (int)> onClick;
+    /** The clip mark was clicked: the channel's indicator is to be reset. */
+    std::function<void (int)> onClipMarkClicked;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
@@ -38,6 +44,7 @@ public:
     /** Where the label and the meter frame go in a strip of this size. */
     static juce::Rectangle<float> getLabelArea (float w, float h) noexcept;
     static juce::Rectangle<float> getMeterFrame (float w, float h) noexcept;
+    static juce::Rectangle<float> getClipMarkArea (float w, float h) noexcept;
 
     /** The part of the meter frame that the segments and their glow take, which
         ticks repaint; empty when the strip is too small for segments. */
@@ -49,6 +56,7 @@ private:
     void paintLabel (juce::Graphics&, float w, float h) const;
     void paintMeterFrame (juce::Graphics&, float w, float h) const;
     void paintSegments (juce::Graphics&, float w, float h, int litCount) const;
+    void paintClipMark (juce::Graphics&, float w, float h) const;
     void paintSelectionGlow (juce::Graphics&, float w, float h);
     void renderGlowImage();
 
@@ -56,6 +64,7 @@ private:
     juce::String channelName;
     bool isSelected = false;
     bool isHovered = false;
+    bool clipped = false;
     juce::Image glowImage;
     bool glowNeedsUpdate = true;
 

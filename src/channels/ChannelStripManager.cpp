@@ -52,10 +52,16 @@ void ChannelStripManager::showChannels (const juce::StringArray& names)
     {
         auto strip = std::make_unique<ChannelStrip> (i, names[i]);
         strip->setSelected (i == shownSelection);
+        strip->setClipped (shownClips[i]);
         strip->onClick = [this] (int index)
         {
             if (onStripClicked)
                 onStripClicked (index);
+        };
+        strip->onClipMarkClicked = [this] (int index)
+        {
+            if (onClipMarkClicked)
+                onClipMarkClicked (index);
         };
         stripContainer.addAndMakeVisible (*strip);
         strips.push_back (std::move (strip));
@@ -77,4 +83,15 @@ void ChannelStripManager::showName (int index, const juce::String& name)
 {
     if (auto* strip = getStrip (index))
         strip->setName (name);
+}
+
+void ChannelStripManager::showClip (int index, bool clipped)
+{
+    if (index < 0)
+        return;
+
+    shownClips.setBit (index, clipped);
+
+    if (auto* strip = getStrip (index))
+        strip->setClipped (clipped);
 }

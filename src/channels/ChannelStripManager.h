@@ -8,7 +8,7 @@
 #include <vector>
 
 /** The strips: one per input channel, a view of the channel model that shows its
-    names and selection and reports clicks. [message thread]
+    names, selection and clip indicators and reports clicks. [message thread]
 */
 class ChannelStripManager final
 {
@@ -20,6 +20,7 @@ public:
     void showChannels (const juce::StringArray& names);
     void showSelection (int index);
     void showName (int index, const juce::String& name);
+    void showClip (int index, bool clipped);
 
     int getNumStrips() const noexcept { return (int) strips.size(); }
     ChannelStrip* getStrip (int position) const noexcept;
@@ -30,6 +31,7 @@ public:
 
     //==============================================================================
     std::function<void (int index)> onStripClicked;
+    std::function<void (int index)> onClipMarkClicked;
 
     /** Before any strip is destroyed, and after a new set exists: the audio callback
         must stop reaching the old strips first. */
@@ -40,6 +42,7 @@ private:
     juce::Component& stripContainer;
     std::vector<std::unique_ptr<ChannelStrip>> strips;
     int shownSelection = -1;
+    juce::BigInteger shownClips;
 
     JUCE_DECLARE_NON_COPYABLE (ChannelStripManager)
 };

@@ -86,6 +86,21 @@ void TrackListItem::setSelected (bool shouldBeSelected)
     repaint();
 }
 
+void TrackListItem::setClipped (bool shouldShowClip)
+{
+    if (shouldShowClip == clipped)
+        return;
+
+    clipped = shouldShowClip;
+    resized();
+    repaint();
+}
+
+juce::Rectangle<int> TrackListItem::getClipMarkArea (int w, int h) noexcept
+{
+    return { juce::jmax (0, w - 22), juce::jmax (0, (h - 12) / 2), 14, juce::jmin (12, h) };
+}
+
 void TrackListItem::focusName()
 {
     nameEditor.grabKeyboardFocus();
@@ -105,8 +120,16 @@ void TrackListItem::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void TrackListItem::mouseDown (const juce::MouseEvent&)
+void TrackListItem::mouseDown (const juce::MouseEvent& e)
 {
+    if (clipped && getClipMarkArea (getWidth(), getHeight()).expanded (3).contains (e.getPosition()))
+    {
+        if (onClipMarkClicked)
+            onClipMarkClicked (channelIndex);
+
+        return;
+    }
+
     focusName();
 }
 
@@ -133,7 +156,9 @@ void TrackListItem::resized()
     const auto mh = juce::jmin (14, h - 8);
 
     meter.setBounds (c - (40 - m) / 2, (h - mh) / 2, 40, mh);
-    nameEditor.setBounds (c + m + g, 4, juce::jmax (0, rest - g), juce::jmax (0, h - 8));
+    // The clip mark, while shown, takes the end of the name's room.
+    const auto markRoom = clipped ? 18 : 0;
+    nameEditor.setBounds (c + m + g, 4, juce::jmax (0, rest - g - markRoom), juce::jmax (0, h - 8));
 }
 
 void TrackListItem::paint (juce::Graphics& g)
@@ -167,4 +192,10 @@ void TrackListItem::paint (juce::Graphics& g)
                 juce::Rectangle<int> (numberX, 0, juce::jmin (28, juce::jmax (0, getWidth() - numberX)), getHeight()),
                 juce::Justification::centredLeft,
                 true);
+
+    if (clipped)
+    {
+        g.setColour (Error);
+        g.fillRoundedRectangle (getClipMarkArea (getWidth(), getHeight()).toFloat(), 3.0f);
+    }
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-/** One row of the Tracks tab: activity dot, channel number, mini meter and the
-    editable name.
+/** One row of the Tracks tab: activity dot, channel number, mini meter, the
+    editable name and, while the input's clip indicator is latched, a red mark.
 */
 class TrackListItem final : public juce::Component
 {
@@ -16,6 +16,13 @@ public:
     std::function<void (int, const juce::String&)> onNameChanged;
     /** Called with the channel index and a forward flag after Return. */
     std::function<void (int, bool)> onNavigate;
+    /** Called with the channel index when the clip mark is clicked. */
+    std::function<void (int)> onClipMarkClicked;
+
+    void setClipped (bool shouldShowClip);
+    bool isClipped() const noexcept { return clipped; }
+    /** Where the clip mark sits in a row of this size. */
+    static juce::Rectangle<int> getClipMarkArea (int w, int h) noexcept;
 
     /** Commits the editor's cleaned text as the name. */
     void handleTextEditorReturnKey();
@@ -48,6 +55,7 @@ private:
     juce::String name;
     bool isSelected = false;
     bool isHovered = false;
+    bool clipped = false;
     MiniMeter meter;
     juce::TextEditor nameEditor;
 

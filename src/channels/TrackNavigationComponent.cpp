@@ -104,3 +104,9 @@ void TrackNavigationComponent::paint (juce::Graphics& g)
     g.setColour (isNextHovered ? ColorScheme::Primary : ColorScheme::TextSecondary);
     g.strokePath (makeChevron (nextArea, getHeight(), false), stroke);
 }
+
+void TrackNavigationComponent::showClip (bool clipped)
+{
+    clipShown = clipped;
+    channelLabel.setColour (juce::Label::textColourId, clipped ? ColorScheme::Error : ColorScheme::TextSecondary);
+}

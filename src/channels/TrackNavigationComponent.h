@@ -14,6 +14,11 @@ public:
     std::function<void()> onNext;
 
     juce::Label& getChannelLabel() noexcept { return channelLabel; }
+
+    /** The label turns red while the selected input's clip indicator is latched, so
+        the clip shows with the strips out of sight too. */
+    void showClip (bool clipped);
+    bool isClipShown() const noexcept { return clipShown; }
     juce::Rectangle<int> getPreviousArea() const noexcept { return previousArea; }
     juce::Rectangle<int> getNextArea() const noexcept { return nextArea; }
     bool isNextHighlighted() const noexcept { return isNextHovered; }
@@ -33,6 +38,7 @@ private:
     juce::Rectangle<int> previousArea, nextArea;
     bool isPreviousHovered = false;
     bool isNextHovered = false;
+    bool clipShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrackNavigationComponent)
 };

@@ -60,6 +60,12 @@ void TracksTabContent::rebuildList (const juce::StringArray& names)
         { storeName (index, name); };
         item->onNavigate = [this] (int index, bool forward)
         { navigate (index, forward); };
+        item->onClipMarkClicked = [this] (int index)
+        {
+            if (onClipMarkClicked)
+                onClipMarkClicked (index);
+        };
+        item->setClipped (shownClips[i]);
         listContainer.addAndMakeVisible (*item);
         items.push_back (std::move (item));
     }
@@ -120,6 +126,17 @@ void TracksTabContent::setSelectedChannel (int channel)
         item->setSelected (true);
         scrollToRow (channel);
     }
+}
+
+void TracksTabContent::showClip (int channel, bool clipped)
+{
+    if (channel < 0)
+        return;
+
+    shownClips.setBit (channel, clipped);
+
+    if (auto* item = getItem (channel))
+        item->setClipped (clipped);
 }
 
 void TracksTabContent::setChannelName (int channel, const juce::String& name)

@@ -20,6 +20,8 @@ public:
 
     /** A name typed and committed in a row; the channel model stores it. */
     std::function<void (int, const juce::String&)> onChannelNameChanged;
+    /** A row's clip mark was clicked: that channel's indicator is to be reset. */
+    std::function<void (int)> onClipMarkClicked;
 
     /** Before any row is destroyed, and after a new set exists: the audio callback
         must stop reaching the old rows' meters first. */
@@ -30,6 +32,8 @@ public:
     void setSelectedChannel (int channel);
     /** Shows a name stored elsewhere in its row, without reporting it back. */
     void setChannelName (int channel, const juce::String& name);
+    /** Shows or hides a channel's clip mark; rebuilt rows keep it. */
+    void showClip (int channel, bool clipped);
     /** Commits a name still being typed: focus loss arrives too late for a save. */
     void commitPendingEdit();
 
@@ -62,6 +66,7 @@ private:
     juce::Component listContainer;
     std::vector<std::unique_ptr<TrackListItem>> items;
     int selectedChannel = -1;
+    juce::BigInteger shownClips;
     std::atomic<bool> isActive { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TracksTabContent)

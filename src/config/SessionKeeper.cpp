@@ -163,6 +163,9 @@ void SessionKeeper::applyConfiguration (const ConfigFile& file)
     if (onApplyGain)
         onApplyGain (file.setup.outputGain);
 
+    if (onApplyDimAndMute)
+        onApplyDimAndMute (file.setup.outputDim, file.setup.outputMute);
+
     if (onChoosePairLater)
         onChoosePairLater (file.setup.outputPair);
 

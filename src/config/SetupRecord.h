@@ -7,7 +7,7 @@
 #include <map>
 
 /** The monitoring set-up as both the session state and a ".corvane" file keep it:
-    devices, output pair, gain, track names and the OSC settings.
+    devices, output pair, gain, dim and mute, track names and the OSC settings.
 */
 struct SetupRecord
 {
@@ -15,6 +15,8 @@ struct SetupRecord
     juce::String outputDevice;
     int outputPair = 0;
     float outputGain = 1.0f;
+    bool outputDim = false;
+    bool outputMute = false;
     /** Custom names by input channel index; channels without one show the device's name. */
     std::map<int, juce::String> trackNames;
     OSCSettings osc;

@@ -37,6 +37,8 @@ void SetupRecordXml::writeRouting (const SetupRecord& record, juce::XmlElement& 
     element.setAttribute (words.outputDevice, record.outputDevice);
     element.setAttribute ("selectedOutputPair", record.outputPair);
     element.setAttribute ("outputGain", (double) record.outputGain);
+    element.setAttribute ("outputDim", record.outputDim ? "1" : "0");
+    element.setAttribute ("outputMute", record.outputMute ? "1" : "0");
 }
 
 void SetupRecordXml::writeOSC (const OSCSettings& osc, juce::XmlElement& element)
@@ -69,6 +71,10 @@ void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const
     readInt (e, "selectedOutputPair", record.outputPair);
 
     record.outputGain = SafeXml::getFloatAttribute (e, "outputGain", record.outputGain);
+
+    // Older files have neither: monitoring starts undimmed and unmuted.
+    record.outputDim = e.getBoolAttribute ("outputDim", false);
+    record.outputMute = e.getBoolAttribute ("outputMute", false);
 
     readBool (e, "oscEnabled", record.osc.enabled);
     readInt (e, "oscListenPort", record.osc.listenPort);

@@ -74,12 +74,16 @@ void OSCController::dispatch (const juce::OSCMessage& message)
         handleChannelSelectNext();
     else if (address.startsWith ("/channel/") && address.endsWith ("/name"))
         handleChannelName (parseChannelNumber (address), message);
+    else if (address == "/clip/reset" || (address.startsWith ("/channel/") && address.endsWith ("/clip/reset")))
+        handleClipReset (address);
     else if (address == "/output/pair")
         handleOutputPair (message);
     else if (address == "/output/gain/db")
         handleGainDb (message);
     else if (address == "/output/gain/linear")
         handleGainLinear (message);
+    else if (address == "/output/dim" || address == "/output/mute")
+        handleMonitorSwitch (message, address == "/output/dim");
     else if (address == "/device/input/select")
         handleDeviceSelect (true, message);
     else if (address == "/device/output/select")
@@ -222,6 +226,39 @@ void OSCController::handleGainLinear (const juce::OSCMessage& message)
     sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
 }
 
+void OSCController::handleMonitorSwitch (const juce::OSCMessage& message, bool isDim)
+{
+    const juce::String status = isDim ? "/status/dim" : "/status/mute";
+    const juce::String label = isDim ? "Dim" : "Mute";
+
+    if (message.isEmpty())
+        return handleStatusQuery (status);
+
+    const auto value = message.size() == 1 ? readInt (message[0]) : std::nullopt;
+
+    if (! value)
+        return sendError (message.getAddressPattern().toString() + " requires int argument");
+
+    if (*value != 0 && *value != 1)
+        return sendError (label + " must be 0 or 1");
+
+    // A request that changes nothing is still answered.
+    if (const auto& set = isDim ? onSetDim : onSetMute; ! (set && set (*value == 1)))
+        handleStatusQuery (status);
+}
+
+void OSCController::handleClipReset (const juce::String& address)
+{
+    const auto all = address == "/clip/reset";
+    const auto channelNumber = all ? 0 : parseChannelNumber (address);
+
+    if (! all && (channelNumber < 1 || channelNumber > 128))
+        return sendError ("Invalid channel for clip reset (use 1-128)");
+
+    if (onResetClip)
+        onResetClip (channelNumber - 1); // -1 for all
+}
+
 void OSCController::handleDeviceSelect (bool isInput, const juce::OSCMessage& message)
 {
     const juce::String kind = isInput ? "input" : "output";
@@ -252,6 +289,10 @@ void OSCController::handleStatusQuery (const juce::String& address)
         sendFeedback (address, GainScale::gainToWireDb (router.getGain()));
     else if (address == "/status/channel-count")
         sendFeedback (address, getChannelCount ? getChannelCount() : 0);
+    else if (address == "/status/dim" || address == "/status/mute")
+        sendFeedback (address, (address == "/status/dim" ? router.isDimmed() : router.isMuted()) ? 1 : 0);
+    else if (address == "/status/clipped")
+        sendFeedback (address, getClippedChannels ? getClippedChannels() : juce::Array<int>());
     else
         sendError ("Unknown status query: " + address);
 }
@@ -273,6 +314,16 @@ void OSCController::sendFeedback (const juce::String& address, float value)
 {
     if (feedbackConnected.load())
         send (juce::OSCMessage (juce::OSCAddressPattern (address), value));
+}
+
+void OSCController::sendFeedback (const juce::String& address, const juce::Array<int>& values)
+{
+    juce::OSCMessage message { juce::OSCAddressPattern (address) };
+
+    for (const auto value : values)
+        message.addInt32 ((juce::int32) value);
+
+    send (message);
 }
 
 void OSCController::send (const juce::OSCMessage& message)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 /** The OSC remote control: the address space, its handlers, the feedback to one
     target, the rate limit, and the listening socket with its port fallback.
@@ -41,6 +42,15 @@ public:
     /** A gain set, linear and already routed: the fader follows without reporting back. */
     std::function<void (float gain)> onGainSet;
 
+    /** Dim or mute asked for; returns whether it changed anything (a change is
+        reported back as state feedback by whoever owns the switch). */
+    std::function<bool (bool on)> onSetDim;
+    std::function<bool (bool on)> onSetMute;
+    /** One input's clip indicator reset (index from 0), or all of them (-1). */
+    std::function<void (int index)> onResetClip;
+    /** The latched clip indicators, as channel numbers from 1. */
+    std::function<juce::Array<int>()> getClippedChannels;
+
     std::function<bool (const juce::String& name, bool isInput)> isDeviceAvailable;
     std::function<int()> getChannelCount;
     /** The selected channel index, -1 for none. */
@@ -52,6 +62,15 @@ public:
     void sendFeedback (const juce::String& address, const juce::String& value);
     void sendFeedback (const juce::String& address, int value);
     void sendFeedback (const juce::String& address, float value);
+    /** One int argument per value; none for an empty list. */
+    void sendFeedback (const juce::String& address, const juce::Array<int>& values);
+
+    /** The int of an int argument; empty for any other type. The one place where an
+        int argument is read. */
+    static std::optional<int> readInt (const juce::OSCArgument& argument)
+    {
+        return argument.isInt32() ? std::optional<int> (argument.getInt32()) : std::nullopt;
+    }
 
     void applySettings (const OSCSettings& newSettings);
     void stopListening();
@@ -79,6 +98,8 @@ private:
     void handleGainDb (const juce::OSCMessage&);
     void handleGainLinear (const juce::OSCMessage&);
     void handleDeviceSelect (bool isInput, const juce::OSCMessage&);
+    void handleMonitorSwitch (const juce::OSCMessage&, bool isDim);
+    void handleClipReset (const juce::String& address);
     void handleStatusQuery (const juce::String& address);
 
     void sendError (const juce::String& text) { sendFeedback ("/error", text); }

@@ -5,7 +5,30 @@
 
 OutputControlsTabContent::OutputControlsTabContent()
 {
+    using namespace ColorScheme;
+
     addAndMakeVisible (meter);
+
+    for (auto* button : { &dimButton, &muteButton })
+    {
+        addAndMakeVisible (*button);
+        button->setColour (juce::TextButton::buttonColourId, ButtonBackground);
+        button->setColour (juce::TextButton::textColourOffId, TextPrimary);
+        button->setColour (juce::TextButton::textColourOnId, BackgroundDarkest);
+    }
+
+    dimButton.setColour (juce::TextButton::buttonOnColourId, Warning);
+    muteButton.setColour (juce::TextButton::buttonOnColourId, Error);
+    dimButton.onClick = [this]
+    {
+        if (onDimClicked)
+            onDimClicked();
+    };
+    muteButton.onClick = [this]
+    {
+        if (onMuteClicked)
+            onMuteClicked();
+    };
 }
 
 void OutputControlsTabContent::resized()
@@ -14,6 +37,12 @@ void OutputControlsTabContent::resized()
     const auto h = getHeight();
     const auto s = juce::jmin (h, 36);
     meter.setBounds ((juce::jmax (0, w - 16) - 136) / 2 + 8, s + 8, 136, juce::jmax (0, h - s - 16));
+
+    // In the margin right of the meter, at its top.
+    const auto x = meter.getRight() + 4;
+    const auto bw = juce::jlimit (0, 56, w - x - 4);
+    dimButton.setBounds (x, s + 8, bw, 28);
+    muteButton.setBounds (x, s + 8 + 34, bw, 28);
 }
 
 void OutputControlsTabContent::paint (juce::Graphics& g)

@@ -106,3 +106,30 @@ TEST (ChannelStripDrawing, TheLabelIsDrawnInTheSelectionColour)
     EXPECT_FALSE (ComponentProbe::anyPixelNear (image, { 12, 12, 176, 24 }, ColorScheme::TextPrimary, 10));
 }
 } // namespace
+
+namespace
+{
+TEST (ChannelStripClip, TheRedMarkShowsWhileLatchedAndAClickOnItResetsInsteadOfSelecting)
+{
+    ChannelStrip strip (3, "Kick");
+    strip.setBounds (0, 0, 200, 150);
+    const auto mark = ChannelStrip::getClipMarkArea (200.0f, 150.0f).toNearestInt();
+    std::vector<int> clicks, resets;
+    strip.onClick = [&] (int index)
+    { clicks.push_back (index); };
+    strip.onClipMarkClicked = [&] (int index)
+    { resets.push_back (index); };
+
+    EXPECT_FALSE (ComponentProbe::anyPixelNear (ComponentProbe::snapshot (strip, juce::Colours::black), mark, ColorScheme::Error, 8));
+    // Without a mark the same spot selects as anywhere else.
+    strip.mouseDown (ComponentProbe::mouseAt (strip, mark.getCentreX(), mark.getCentreY()));
+
+    strip.setClipped (true);
+    EXPECT_TRUE (ComponentProbe::anyPixelNear (ComponentProbe::snapshot (strip, juce::Colours::black), mark, ColorScheme::Error, 8));
+    strip.mouseDown (ComponentProbe::mouseAt (strip, mark.getCentreX(), mark.getCentreY()));
+    strip.mouseDown (ComponentProbe::mouseAt (strip, 100, 120));
+
+    EXPECT_EQ (clicks, std::vector<int> ({ 3, 3 }));
+    EXPECT_EQ (resets, std::vector<int> ({ 3 }));
+}
+} // namespace

@@ -5,8 +5,9 @@
 // "rms <port> <value> freq <hz> peak <value> nonfinite <count>" lines.
 //
 //   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
-//                      [--amplitude A] [--in-ports P1,P2,..] [--out-ports P1,P2,..]
+//                      [--amplitude A] [--full-scale K] [--in-ports P1,P2,..] [--out-ports P1,P2,..]
 //
+// --full-scale K feeds input K (from 1) at amplitude 1.0 instead of A.
 // --in-ports and --out-ports name the app's ports in full where they are not
 // NAME:in_k and NAME:out_k (a stream of PipeWire's ALSA plug-in, for example).
 //
@@ -48,6 +49,7 @@ struct Probe
     float peaks[maxChannels] {};
     float last[maxChannels] {};
     double amplitude = 0.5;
+    size_t fullScale = maxChannels;
 };
 
 double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
@@ -67,7 +69,7 @@ int process (jack_nframes_t numFrames, void* arg)
     for (size_t ch = 0; ch < p.feeds.size(); ++ch)
     {
         auto* out = static_cast<float*> (jack_port_get_buffer (p.feeds[ch], numFrames));
-        const auto gain = p.movingLevels ? movingGainOf (ch, (double) p.frame / p.sampleRate) : p.amplitude;
+        const auto gain = p.movingLevels ? movingGainOf (ch, (double) p.frame / p.sampleRate) : (ch == p.fullScale ? 1.0 : p.amplitude);
 
         for (jack_nframes_t k = 0; k < numFrames; ++k)
             out[k] = (float) (gain * std::sin (2.0 * M_PI * frequencyOf (ch) * (double) (p.frame + k) / p.sampleRate));
@@ -169,6 +171,7 @@ int main (int argc, char** argv)
     std::string target = "AudioCorvane";
     int channels = 8, settleMs = 500, measureMs = 1000;
     double amplitude = 0.5;
+    int fullScale = 0;
     std::vector<std::string> inPorts, outPorts;
     bool feedOnly = false;
 
@@ -195,6 +198,8 @@ int main (int argc, char** argv)
             measureMs = std::atoi (argv[i + 1]);
         else if (flag == "--amplitude")
             amplitude = std::atof (argv[i + 1]);
+        else if (flag == "--full-scale")
+            fullScale = std::atoi (argv[i + 1]);
         else if (flag == "--in-ports")
             inPorts = splitList (argv[i + 1]);
         else if (flag == "--out-ports")
@@ -222,6 +227,7 @@ int main (int argc, char** argv)
 
     Probe probe;
     probe.amplitude = amplitude;
+    probe.fullScale = fullScale >= 1 ? (size_t) (fullScale - 1) : (size_t) maxChannels;
     jack_status_t status {};
     probe.client = jack_client_open ("corvane_probe", JackNoStartServer, &status);
 

@@ -159,8 +159,45 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "StatusPair", message ("/status/selected-output-pair", 99), { "/status/selected-output-pair i 0" } },
         AddressCase { "StatusUnknown", message ("/status/foo"), { "/error s Unknown status query: /status/foo" } },
         AddressCase { "AddressesAreCaseSensitive", message ("/Ping"), { "/error s Unknown OSC address: /Ping" } },
-        AddressCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } }),
+        AddressCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } },
+        AddressCase { "DimOn", message ("/output/dim", 1), { "/status/dim i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isDimmed()); EXPECT_FALSE (r.router.isMuted()); } },
+        AddressCase { "MuteOn", message ("/output/mute", 1), { "/status/mute i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isMuted()); EXPECT_FALSE (r.router.isDimmed()); } },
+        AddressCase { "DimOffWhenOffIsAnswered", message ("/output/dim", 0), { "/status/dim i 0" } },
+        AddressCase { "DimWithoutArgumentIsAQuery", message ("/output/dim"), { "/status/dim i 0" } },
+        AddressCase { "MuteWithoutArgumentIsAQuery", message ("/output/mute"), { "/status/mute i 0" } },
+        AddressCase { "StatusDim", message ("/status/dim"), { "/status/dim i 0" } },
+        AddressCase { "StatusMute", message ("/status/mute"), { "/status/mute i 0" } },
+        AddressCase { "DimWithAFloat", message ("/output/dim", 1.0f), { "/error s /output/dim requires int argument" } },
+        AddressCase { "MuteWithAString", message ("/output/mute", juce::String ("1")), { "/error s /output/mute requires int argument" } },
+        AddressCase { "DimWithTwoInts", message ("/output/dim", 1, 1), { "/error s /output/dim requires int argument" } },
+        AddressCase { "DimTwo", message ("/output/dim", 2), { "/error s Dim must be 0 or 1" }, [] (const Rig& r)
+                      { EXPECT_FALSE (r.router.isDimmed()); } },
+        AddressCase { "MuteMinusOne", message ("/output/mute", -1), { "/error s Mute must be 0 or 1" }, [] (const Rig& r)
+                      { EXPECT_FALSE (r.router.isMuted()); } },
+        AddressCase { "ClipResetChannelZero", message ("/channel/0/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetChannel129", message ("/channel/129/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetNotANumber", message ("/channel/x/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetOfAnUnlatchedChannelIsQuiet", message ("/channel/128/clip/reset"), {} },
+        AddressCase { "StatusClippedWithNone", message ("/status/clipped"), { "/status/clipped" } }),
     CaseName {});
+
+TEST (OSCRequests, ClipsAreReportedListedAndReset)
+{
+    Rig rig;
+    rig.catcher.received.clear();
+    rig.router.clipFlags.raise (2);
+    rig.router.clipFlags.raise (5);
+    rig.clips.poll();
+    pumpMessages (80);
+    EXPECT_EQ (rig.catcher.received, juce::StringArray ({ "/channel/3/clip i 1", "/channel/6/clip i 1" }));
+
+    EXPECT_EQ (rig.send (message ("/status/clipped")), juce::StringArray ("/status/clipped i 3 i 6"));
+    EXPECT_EQ (rig.send (message ("/channel/3/clip/reset")), juce::StringArray ("/channel/3/clip i 0"));
+    EXPECT_EQ (rig.send (message ("/clip/reset")), juce::StringArray ("/channel/6/clip i 0"));
+    EXPECT_EQ (rig.send (message ("/status/clipped")), juce::StringArray ("/status/clipped"));
+}
 
 //==============================================================================
 TEST (OSCRequests, SelectingTheSelectedChannelRepliesItThenClearsIt)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "audio/MonitorSwitches.h"
 #include "channels/ChannelModel.h"
+#include "channels/ClipIndicators.h"
 #include "osc/OSCController.h"
 
 #include <vector>
 
 /** The OSC controller with no component around it: the router it sets, a channel
-    model of eight inputs behind its selection and name hooks, and the devices
-    "Eight" and "Other". */
+    model of eight inputs behind its selection and name hooks, the monitor switches
+    and clip indicators behind their hooks, and the devices "Eight" and "Other". */
 struct ControllerRig
 {
     ControllerRig();
@@ -16,6 +18,8 @@ struct ControllerRig
     ChannelModel channels { setup };
     AudioRouter router;
     OSCController osc { router };
+    MonitorSwitches switches { router };
+    ClipIndicators clips { router.clipFlags };
     juce::StringArray deviceNames { "Eight", "Other" };
     /** "in:<name>" or "out:<name>" for every device the controller chose. */
     juce::StringArray chosenDevices;

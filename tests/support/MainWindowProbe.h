@@ -3,6 +3,7 @@
 #include "app/MainComponent.h"
 #include "support/FakeAudioDevices.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/OutputControlsTabContent.h"
 
 #include <memory>
 
@@ -29,6 +30,8 @@ struct MainWindowProbe
     AudioRouter& router() noexcept { return main->audioRouter; }
     TracksTabContent* tracks() const noexcept { return main->tracksTab.getComponent(); }
     IntegratedOutputMeter* outputMeter() const noexcept { return main->outputMeter; }
+    OutputControlsTabContent* outputTab() const noexcept { return main->outputTab.getComponent(); }
+    ClipIndicators& clips() noexcept { return main->clipIndicators; }
     juce::Viewport& stripViewport() noexcept { return main->channelViewport; }
     OSCController& osc() noexcept { return *main->oscController; }
     OSCSettingsTabContent* oscTab() const noexcept { return main->oscSettingsTab.getComponent(); }

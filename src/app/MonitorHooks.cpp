@@ -1,0 +1,68 @@
+#include "app/MonitorHooks.h"
+
+void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, OSCController& osc, Views views)
+{
+    switches.onDimChanged = [&osc, views] (bool on)
+    {
+        if (auto* tab = views.outputTab())
+            tab->showDim (on);
+
+        osc.sendFeedback ("/status/dim", on ? 1 : 0);
+        views.markSessionChanged();
+    };
+    switches.onMuteChanged = [&osc, views] (bool on)
+    {
+        if (auto* tab = views.outputTab())
+            tab->showMute (on);
+
+        osc.sendFeedback ("/status/mute", on ? 1 : 0);
+        views.markSessionChanged();
+    };
+
+    clips.onChanged = [&osc, views] (int index, bool latched)
+    {
+        views.strips.showClip (index, latched);
+
+        if (auto* tab = views.tracksTab())
+            tab->showClip (index, latched);
+
+        osc.sendFeedback ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0);
+        views.showSelectedClip();
+    };
+    views.strips.onClipMarkClicked = [&clips] (int index)
+    { clips.reset (index); };
+    clips.startPolling();
+}
+
+void MonitorHooks::addCommands (MainCommands::Actions& actions, MonitorSwitches& switches, ClipIndicators& clips)
+{
+    actions.toggleDim = [&switches]
+    { switches.toggleDim(); };
+    actions.toggleMute = [&switches]
+    { switches.toggleMute(); };
+    actions.isDimmed = [&switches]
+    { return switches.isDimmed(); };
+    actions.isMuted = [&switches]
+    { return switches.isMuted(); };
+    actions.resetClipIndicators = [&clips]
+    { clips.resetAll(); };
+}
+
+void MonitorHooks::attach (OutputControlsTabContent& tab, MonitorSwitches& switches)
+{
+    tab.showDim (switches.isDimmed());
+    tab.showMute (switches.isMuted());
+    tab.onDimClicked = [&switches]
+    { switches.toggleDim(); };
+    tab.onMuteClicked = [&switches]
+    { switches.toggleMute(); };
+}
+
+void MonitorHooks::attach (TracksTabContent& tab, ClipIndicators& clips)
+{
+    tab.onClipMarkClicked = [&clips] (int index)
+    { clips.reset (index); };
+
+    for (const auto index : clips.getLatched())
+        tab.showClip (index, true);
+}
