@@ -106,7 +106,7 @@ e2e_start_app() {
     e2e_wait_for_log "setAudioChannels completed" 20
     # The window is shown last; then the start-up's posted device changes settle.
     e2e_wait_for_log "MainWindow: After setResizeLimits" 10
-    xdotool search --sync --onlyvisible --name "^Audio Corvane$" > /dev/null
+    e2e_window > /dev/null
     sleep 0.5
 }
 
@@ -195,8 +195,16 @@ e2e_input_hz() {
     echo $((110 * ($1 + 1)))
 }
 
+# A search that meets the window of an app just killed fails with an X error
+# (the window is gone while it is asked about): ask again.
 e2e_window() {
-    xdotool search --sync --onlyvisible --name "^Audio Corvane$" | head -n 1
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^Audio Corvane$" 2> /dev/null | head -n 1) || true
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    e2e_fail "no window of the app appeared"
 }
 
 # e2e_click X Y: a left click at coordinates of the 800 x 600 content, below the
