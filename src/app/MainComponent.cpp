@@ -1,11 +1,18 @@
 #include "app/MainComponent.h"
 
+#include "app/BugReportFlow.h"
+#include "app/ChannelViewHooks.h"
+#include "app/ClearNamesConfirmation.h"
+#include "app/DeviceHooks.h"
 #include "app/DeviceReturnHooks.h"
 #include "app/MainCommands.h"
 #include "app/MonitorHooks.h"
+#include "app/OverlayHost.h"
 #include "app/RemoteChannelHooks.h"
 #include "app/RemoteMonitorHooks.h"
+#include "app/SessionHooks.h"
 #include "app/StripGridLayout.h"
+#include "app/TabFactories.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
@@ -15,7 +22,6 @@
 #include "platform/GainScale.h"
 #include "ui/ColorScheme.h"
 #include "ui/DeviceSettingsTabContent.h"
-#include "ui/OutputControlsTabContent.h"
 #include "ui/PlaceholderTabContent.h"
 
 MainComponent::MainComponent()
@@ -132,87 +138,28 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    selectors.input.onChange = [this]
-    {
-        deviceCoordinator.handleInputDeviceChanged();
-        session.markChanged();
-    };
-    selectors.output.onChange = [this]
-    {
-        deviceCoordinator.handleOutputDeviceChanged();
-        session.markChanged();
-    };
-    selectors.pair.onChange = [this]
-    {
-        deviceCoordinator.handleOutputChannelChanged();
-        session.markChanged();
-    };
-
-    deviceCoordinator.onInputDeviceChanged = [this]
-    {
-        auto* device = deviceManager.getCurrentAudioDevice();
-        channels.setDeviceChannels (device != nullptr ? std::optional<juce::StringArray> (device->getInputChannelNames()) : std::nullopt);
-        resized();
-    };
-
-    deviceCoordinator.onOutputChannelChanged = [this]
-    { followOutputPair(); };
-
-    deviceCoordinator.onDevicesChanged = [this]
+    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, {}, {}, {} };
+    parts.markSessionChanged = [this]
+    { session.markChanged(); };
+    parts.layOut = [this]
+    { resized(); };
+    parts.showDevices = [this]
     { updateFooter(); };
+    DeviceHooks::connect (selectors, deviceCoordinator, std::move (parts));
 }
 
 void MainComponent::installChannelHooks()
 {
-    channels.onChannelsChanged = [this]
-    {
-        const auto names = channels.getShownNames();
-        channelStripManager.showChannels (names);
-
-        if (tracksTab != nullptr)
-            tracksTab->updateChannelList (names);
-
-        updateInputChannelLabel();
-        resized();
-    };
-
-    channels.onSelectionChanged = [this] (int index)
-    {
-        channelStripManager.showSelection (index);
-        audioRouter.setSelectedInputChannel (index);
-
-        if (tracksTab != nullptr)
-            tracksTab->setSelectedChannel (index);
-
-        if (oscController != nullptr)
-            oscController->sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
-
-        updateInputChannelLabel();
-    };
-
-    channels.onNameChanged = [this] (int index, const juce::String& name)
-    {
-        channelStripManager.showName (index, name);
-
-        if (tracksTab != nullptr)
-            tracksTab->setChannelName (index, name);
-    };
-
-    channels.onNamesCleared = [this] (const juce::StringArray& deviceNames)
-    {
-        if (tracksTab != nullptr)
-            tracksTab->updateChannelList (deviceNames);
-    };
-
-    channels.onNamesEdited = [this]
+    ChannelViewHooks::Views views { channelStripManager, tracksTab, oscController, audioRouter, {}, {}, {}, {} };
+    views.showInputLabel = [this]
+    { updateInputChannelLabel(); };
+    views.layOut = [this]
+    { resized(); };
+    views.publishLevelTargets = [this] (bool withStrips, bool withTrackRows)
+    { publishLevelTargets (withStrips, withTrackRows); };
+    views.markSessionChanged = [this]
     { session.markChanged(); };
-
-    channelStripManager.onStripClicked = [this] (int index)
-    { channels.click (index); };
-    channelStripManager.onStripsWillChange = [this]
-    { publishLevelTargets (false, true); };
-    channelStripManager.onStripsChanged = [this]
-    { publishLevelTargets(); };
+    ChannelViewHooks::connect (channels, std::move (views));
 }
 
 void MainComponent::installHeaderHooks()
@@ -233,92 +180,7 @@ void MainComponent::installHeaderHooks()
 
 void MainComponent::installSessionHooks()
 {
-    session.onCommitPendingEdits = [this]
-    {
-        if (tracksTab != nullptr)
-            tracksTab->commitPendingEdit();
-    };
-
-    session.onCaptureLive = [this] (AppConfig& config)
-    {
-        // While a device is awaited, the user's choice is kept, not the fallback.
-        const auto& awaited = deviceCoordinator.getPendingReturn();
-        config.setup.inputDevice = awaited.isPending() ? awaited.get().input : selectors.input.getText();
-        config.setup.outputDevice = awaited.isPending() ? awaited.get().output : selectors.output.getText();
-        config.setup.outputPair = awaited.isPending() ? awaited.get().pair : currentOutputPair.load();
-        // The gain being heard: the fader shows at most +12 dB and not every path moves it.
-        config.setup.outputGain = audioRouter.getGain();
-        config.setup.outputDim = audioRouter.isDimmed();
-        config.setup.outputMute = audioRouter.isMuted();
-        WindowPanels::capture (tabFrameworkManager, config);
-        WindowPlacement::capture (*this, config);
-    };
-
-    session.onChooseDevices = [this] (const juce::String& input, const juce::String& output)
-    {
-        deviceCoordinator.cancelReturn ("a configuration was loaded");
-        selectors.choose (true, input, deviceCoordinator.checkDeviceAvailable (input, true));
-        selectors.choose (false, output, deviceCoordinator.checkDeviceAvailable (output, false));
-    };
-    session.onReplaceNames = [this] (const std::map<int, juce::String>& names)
-    { channels.replaceNames (names); };
-    session.onApplyGain = [this] (float gain)
-    {
-        if (outputMeter == nullptr)
-            return;
-
-        showGain (gain);
-        audioRouter.setGain (gain);
-    };
-    session.onApplyDimAndMute = [this] (bool dim, bool mute)
-    {
-        monitorSwitches.setDim (dim);
-        monitorSwitches.setMute (mute);
-    };
-    session.onChoosePairLater = [this] (int pair)
-    { selectors.choosePairLater (pair, false); };
-    session.onApplyOSC = [this] (const OSCSettings& settings)
-    {
-        if (oscController != nullptr)
-            oscController->applySettings (settings);
-    };
-    session.onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
-    {
-        if (oscController != nullptr)
-            oscController->setFeedbackTarget (ip, port);
-    };
-    session.onOSCSettingsLoaded = [this] (const OSCSettings& osc)
-    {
-        if (oscSettingsTab != nullptr)
-            oscSettingsTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
-    };
-
-    session.onUnreadableSessionKept = [] (const juce::File& kept)
-    {
-        // Once the window is up, or it would cover the alert.
-        juce::Timer::callAfterDelay (500, [path = kept.getFullPathName()]
-                                     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                               "Session Not Readable",
-                                                                               "The settings of the last session could not be read, so the defaults are used.\n\n"
-                                                                               "The unreadable file was kept as:\n"
-                                                                                   + path); });
-    };
-
-    configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
-    { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
-    configurationManager.onGatherConfiguration = [this] (ConfigFile& config)
-    { session.gatherConfiguration (config); };
-    configurationManager.onApplyConfiguration = [this] (const ConfigFile& config)
-    { session.applyConfiguration (config); };
-    configurationManager.onClearTrackNames = [this]
-    {
-        if (tracksTab != nullptr)
-            tracksTab->commitPendingEdit();
-
-        channels.clearAllNames();
-    };
-    configurationManager.onSaveSessionState = [this]
-    { session.save(); };
+    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
 }
 
 void MainComponent::installOSCHooks()
@@ -375,7 +237,7 @@ void MainComponent::installCommands()
     actions.saveFileAs = [this]
     { configurationManager.saveConfigurationAs(); };
     actions.clearAllNames = [this]
-    { showClearAllNamesConfirmation(); };
+    { ClearNamesConfirmation::ask (*this, channels); };
     actions.checkForUpdates = []
     { UpdateChecker::getInstance().checkForUpdates(); };
     actions.showAbout = [this]
@@ -412,13 +274,13 @@ void MainComponent::installMonitorHooks()
 void MainComponent::setupTabFramework()
 {
     tabRegistry.registerTabType ("tracks", "Tracks", [this]
-                                 { return makeTracksTab(); });
+                                 { return TabFactories::makeTracksTab (tabParts(), tracksTab); });
     tabRegistry.registerTabType ("placeholder1", "Panel 1", []
                                  { return std::make_unique<PlaceholderTabContent> ("Panel 1", ColorScheme::Primary.withAlpha ((juce::uint8) 0x33)); });
     tabRegistry.registerTabType ("placeholder2", "Panel 2", []
                                  { return std::make_unique<PlaceholderTabContent> ("Panel 2", juce::Colours::green.withAlpha ((juce::uint8) 0x33)); });
     tabRegistry.registerTabType ("outputControls", "Output", [this]
-                                 { return makeOutputTab(); });
+                                 { return TabFactories::makeOutputTab (tabParts(), outputTab, outputMeter); });
     tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
                                  { return std::make_unique<DeviceSettingsTabContent>(); });
     tabRegistry.registerTabType ("oscSettings", "OSC", [this]
@@ -426,18 +288,7 @@ void MainComponent::setupTabFramework()
 
     auto& bottomPanel = WindowPanels::build (tabFrameworkManager, tabRegistry);
 
-    if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (bottomPanel.getActiveTabContent()))
-    {
-        deviceTab->setComboBoxes (&selectors.input, &selectors.output, &selectors.pair);
-        deviceTab->onTestToneClicked = [this, deviceTab]
-        {
-            const auto text = audioRouter.toggleTestTone() ? "Stop Test" : "Test Output";
-            auto& button = deviceTab->getTestToneButton();
-
-            if (button.getButtonText() != text)
-                button.setButtonText (text);
-        };
-    }
+    TabFactories::connectDeviceTab (bottomPanel.getActiveTabContent(), selectors, audioRouter);
 
     WindowPanels::restore (tabFrameworkManager, header, appConfig);
 
@@ -451,38 +302,10 @@ void MainComponent::setupTabFramework()
     resized();
 }
 
-std::unique_ptr<TabContent> MainComponent::makeTracksTab()
+TabFactories::Parts MainComponent::tabParts()
 {
-    auto content = std::make_unique<TracksTabContent>();
-    tracksTab = content.get();
-    content->onChannelNameChanged = [this] (int index, const juce::String& name)
-    { channels.rename (index, name); };
-    content->onRowsWillChange = [this]
-    { publishLevelTargets (true, false); };
-    content->onRowsChanged = [this]
-    { publishLevelTargets(); };
-    MonitorHooks::attach (*content, clipIndicators);
-    content->updateChannelList (channels.getShownNames());
-
-    if (channels.getSelectedIndex() >= 0)
-        content->setSelectedChannel (channels.getSelectedIndex());
-
-    return content;
-}
-
-std::unique_ptr<TabContent> MainComponent::makeOutputTab()
-{
-    auto content = std::make_unique<OutputControlsTabContent>();
-    outputTab = content.get();
-    outputMeter = &content->getMeter();
-    MonitorHooks::attach (*content, monitorSwitches);
-    outputMeter->onGainChanged = [this] (float dB)
-    {
-        audioRouter.setGain (GainScale::faderDbToGain (dB));
-        session.markChanged();
-    };
-    publishLevelTargets();
-    return content;
+    return { channels, clipIndicators, monitorSwitches, audioRouter, session, [this] (bool withStrips, bool withTrackRows)
+             { publishLevelTargets (withStrips, withTrackRows); } };
 }
 
 std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
@@ -510,28 +333,6 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
     return tab;
 }
 
-void MainComponent::openConfigurationFile (const juce::File& file)
-{
-    configurationManager.loadConfigurationFromFile (file);
-}
-
-juce::Rectangle<int> MainComponent::getSavedWindowBounds() const
-{
-    return WindowPlacement::getSaved (appConfig);
-}
-
-void MainComponent::followOutputPair()
-{
-    const auto pair = selectors.pair.getSelectedItemIndex();
-
-    // An empty list ("(No Device)") is no pair: nothing to route, and the last pair stays.
-    if (pair < 0)
-        return;
-
-    currentOutputPair.store (pair);
-    audioRouter.setSelectedOutputPair (pair);
-}
-
 //==============================================================================
 void MainComponent::showGain (float gain)
 {
@@ -557,81 +358,34 @@ void MainComponent::togglePanel (PanelLocation location, bool fromKeyboard)
 }
 
 //==============================================================================
-void MainComponent::showClearAllNamesConfirmation()
-{
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
-                                        "Clear All Track Names",
-                                        "Are you sure you want to clear all names?\n\nThis will reset all custom names to their defaults.",
-                                        "Clear All",
-                                        "Cancel",
-                                        nullptr,
-                                        juce::ModalCallbackFunction::create ([safeThis = juce::Component::SafePointer<MainComponent> (this)] (int result)
-                                                                             {
-                                                                                 if (result != 0 && safeThis != nullptr)
-                                                                                     safeThis->channels.clearAllNames(); }));
-}
-
-//==============================================================================
 void MainComponent::checkForPreviousCrash()
 {
-    previousCrashLog = BugReportWriter::findRecentCrashLog();
-
-    if (! previousCrashLog.existsAsFile())
-        return;
-
-    juce::Logger::writeToLog ("Previous crash detected: " + previousCrashLog.getFileName());
-    juce::Timer::callAfterDelay (500, [safeThis = juce::Component::SafePointer<MainComponent> (this), path = previousCrashLog.getFullPathName()]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->showBugReportModal (true, path); });
+    previousCrashLog = BugReportFlow::checkForPreviousCrash (*this, [this] (const juce::String& path)
+                                                             { showBugReportModal (true, path); });
 }
 
 void MainComponent::showBugReportModal (bool afterCrash, const juce::String& crashLogPath)
 {
-    bugReportModal.getAppState = [this]
-    { return BugReportWriter::describe (getAppState()); };
-    bugReportModal.setPostCrashMode (afterCrash, crashLogPath);
-    bugReportModal.onClose = [this]
-    { closeOverlay (bugReportModal); };
-
-    showOverlay (bugReportModal);
-}
-
-BugReportWriter::AppState MainComponent::getAppState() const
-{
-    BugReportWriter::AppState state;
-
-    if (auto* device = deviceManager.getCurrentAudioDevice())
-    {
-        state.hasDevice = true;
-        state.deviceName = device->getName();
-        state.sampleRate = device->getCurrentSampleRate();
-        state.bufferSize = device->getCurrentBufferSizeSamples();
-        state.activeInputs = device->getActiveInputChannels().countNumberOfSetBits();
-        state.activeOutputs = device->getActiveOutputChannels().countNumberOfSetBits();
-    }
-
-    state.selectedChannel = channels.getSelectedIndex();
-    state.selectedOutputPair = selectors.pair.getSelectedId() - 1;
-    state.outputDevice = selectors.output.getText();
-    return state;
+    BugReportFlow::show (
+        bugReportModal,
+        [this]
+        { return BugReportFlow::describe (deviceManager, channels, selectors); },
+        afterCrash,
+        crashLogPath,
+        [this]
+        { closeOverlay (bugReportModal); },
+        [this]
+        { showOverlay (bugReportModal); });
 }
 
 void MainComponent::closeOverlay (ModalBase& overlay)
 {
-    overlay.setVisible (false);
-
-    if (auto* parent = overlay.getParentComponent())
-        parent->removeChildComponent (&overlay);
+    OverlayHost::close (overlay);
 }
 
 void MainComponent::showOverlay (ModalBase& overlay)
 {
-    auto* top = getTopLevelComponent();
-    overlay.setVisible (true);
-    top->addAndMakeVisible (overlay);
-    overlay.setBounds (top->getLocalBounds());
-    overlay.toFront (true);
+    OverlayHost::show (overlay, *this);
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "app/CommandTable.h"
 #include "app/DeviceSelectors.h"
+#include "app/TabFactories.h"
+#include "app/WindowPlacement.h"
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
@@ -58,9 +60,9 @@ public:
     void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
 
     /** Loads a configuration as File > Open does with the file chosen. */
-    void openConfigurationFile (const juce::File& file);
+    void openConfigurationFile (const juce::File& file) { configurationManager.loadConfigurationFromFile (file); }
     /** Where the window was at the end of the last session; empty on a first start. */
-    juce::Rectangle<int> getSavedWindowBounds() const;
+    juce::Rectangle<int> getSavedWindowBounds() const { return WindowPlacement::getSaved (appConfig); }
     /** [audio thread] */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
     void releaseResources() override {}
@@ -87,22 +89,18 @@ private:
     void installCommands();
     void installMonitorHooks();
     void setupTabFramework();
-    std::unique_ptr<TabContent> makeTracksTab();
-    std::unique_ptr<TabContent> makeOutputTab();
+    TabFactories::Parts tabParts();
     std::unique_ptr<TabContent> makeOSCSettingsTab();
 
     void showGain (float gain);
     void togglePanel (PanelLocation location, bool fromKeyboard);
-    void showClearAllNamesConfirmation();
     void checkForPreviousCrash();
     void showOverlay (ModalBase& overlay);
     void closeOverlay (ModalBase& overlay);
     void showBugReportModal (bool afterCrash, const juce::String& crashLogPath);
-    BugReportWriter::AppState getAppState() const;
     void updateFooter();
     void updateInputChannelLabel();
     void layOutStrips (juce::Rectangle<int> centre);
-    void followOutputPair();
 
     /** Hands the audio callback the level words of the meters that exist and stay. */
     void publishLevelTargets (bool withStrips = true, bool withTrackRows = true);

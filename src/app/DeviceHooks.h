@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/DeviceSelectors.h"
+#include "audio/AudioDeviceCoordinator.h"
+#include "audio/AudioRouter.h"
+#include "channels/ChannelModel.h"
+
+#include <atomic>
+#include <functional>
+
+/** Connects the device lists to the coordinator, and the coordinator's changes to
+    the channels, the routed pair and what shows the devices. [message thread]
+*/
+class DeviceHooks final
+{
+public:
+    struct Parts
+    {
+        juce::AudioDeviceManager& deviceManager;
+        ChannelModel& channels;
+        AudioRouter& router;
+        std::atomic<int>& routedPair;
+        std::function<void()> markSessionChanged;
+        std::function<void()> layOut;
+        std::function<void()> showDevices;
+    };
+
+    static void connect (DeviceSelectors& selectors, AudioDeviceCoordinator& devices, Parts parts);
+
+private:
+    DeviceHooks() = delete;
+
+    static void followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair);
+};

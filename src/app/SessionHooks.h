@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/DeviceSelectors.h"
+#include "audio/AudioDeviceCoordinator.h"
+#include "audio/AudioRouter.h"
+#include "audio/MonitorSwitches.h"
+#include "channels/ChannelModel.h"
+#include "channels/IntegratedOutputMeter.h"
+#include "channels/TracksTabContent.h"
+#include "config/ConfigurationManager.h"
+#include "config/SessionKeeper.h"
+#include "osc/OSCController.h"
+#include "osc/OSCSettingsTabContent.h"
+#include "ui/TabFrameworkManager.h"
+
+#include <atomic>
+#include <memory>
+
+/** Connects the session keeper and the configuration files to the live state they
+    capture and the parts a loaded set-up is applied to. [message thread]
+*/
+class SessionHooks final
+{
+public:
+    /** What the session reads and writes, as the main component owns it; the views
+        and the controller are looked up when needed: they may come later. */
+    struct Parts
+    {
+        const juce::Component& window;
+        AudioDeviceCoordinator& devices;
+        DeviceSelectors& selectors;
+        ChannelModel& channels;
+        AudioRouter& router;
+        MonitorSwitches& switches;
+        const TabFrameworkManager& panels;
+        const std::atomic<int>& routedPair;
+        IntegratedOutputMeter* const& outputMeter;
+        const juce::Component::SafePointer<TracksTabContent>& tracksTab;
+        const juce::Component::SafePointer<OSCSettingsTabContent>& oscTab;
+        const std::unique_ptr<OSCController>& osc;
+    };
+
+    static void connect (SessionKeeper& session, ConfigurationManager& configurations, Parts parts);
+
+private:
+    SessionHooks() = delete;
+};

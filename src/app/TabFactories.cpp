@@ -1,0 +1,55 @@
+#include "app/TabFactories.h"
+
+#include "app/MonitorHooks.h"
+#include "platform/GainScale.h"
+#include "ui/DeviceSettingsTabContent.h"
+
+std::unique_ptr<TabContent> TabFactories::makeTracksTab (const Parts& p, juce::Component::SafePointer<TracksTabContent>& tab)
+{
+    auto content = std::make_unique<TracksTabContent>();
+    tab = content.get();
+    content->onChannelNameChanged = [&channels = p.channels] (int index, const juce::String& name)
+    { channels.rename (index, name); };
+    content->onRowsWillChange = [publish = p.publishLevelTargets]
+    { publish (true, false); };
+    content->onRowsChanged = [publish = p.publishLevelTargets]
+    { publish (true, true); };
+    MonitorHooks::attach (*content, p.clips);
+    content->updateChannelList (p.channels.getShownNames());
+
+    if (p.channels.getSelectedIndex() >= 0)
+        content->setSelectedChannel (p.channels.getSelectedIndex());
+
+    return content;
+}
+
+std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::Component::SafePointer<OutputControlsTabContent>& tab, IntegratedOutputMeter*& meter)
+{
+    auto content = std::make_unique<OutputControlsTabContent>();
+    tab = content.get();
+    meter = &content->getMeter();
+    MonitorHooks::attach (*content, p.switches);
+    meter->onGainChanged = [&router = p.router, &session = p.session] (float dB)
+    {
+        router.setGain (GainScale::faderDbToGain (dB));
+        session.markChanged();
+    };
+    p.publishLevelTargets (true, true);
+    return content;
+}
+
+void TabFactories::connectDeviceTab (TabContent* shown, DeviceSelectors& selectors, AudioRouter& router)
+{
+    if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (shown))
+    {
+        deviceTab->setComboBoxes (&selectors.input, &selectors.output, &selectors.pair);
+        deviceTab->onTestToneClicked = [&router, deviceTab]
+        {
+            const auto text = router.toggleTestTone() ? "Stop Test" : "Test Output";
+            auto& button = deviceTab->getTestToneButton();
+
+            if (button.getButtonText() != text)
+                button.setButtonText (text);
+        };
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/DeviceSelectors.h"
+#include "audio/AudioRouter.h"
+#include "audio/MonitorSwitches.h"
+#include "channels/ChannelModel.h"
+#include "channels/ClipIndicators.h"
+#include "channels/IntegratedOutputMeter.h"
+#include "channels/TracksTabContent.h"
+#include "config/SessionKeeper.h"
+#include "ui/OutputControlsTabContent.h"
+#include "ui/TabContent.h"
+
+#include <functional>
+#include <memory>
+
+/** Builds the Tracks and Output tabs wired to the channels, the monitor and the
+    session, and wires the Audio I/O tab. [message thread]
+*/
+class TabFactories final
+{
+public:
+    struct Parts
+    {
+        ChannelModel& channels;
+        ClipIndicators& clips;
+        MonitorSwitches& switches;
+        AudioRouter& router;
+        SessionKeeper& session;
+        std::function<void (bool withStrips, bool withTrackRows)> publishLevelTargets;
+    };
+
+    /** The tab is known to the owner before it fills, so its rows' meters are published. */
+    static std::unique_ptr<TabContent> makeTracksTab (const Parts& parts, juce::Component::SafePointer<TracksTabContent>& tab);
+    static std::unique_ptr<TabContent> makeOutputTab (const Parts& parts, juce::Component::SafePointer<OutputControlsTabContent>& tab, IntegratedOutputMeter*& meter);
+    /** The Audio I/O tab, when it is the one shown, gets the device lists and the test tone. */
+    static void connectDeviceTab (TabContent* shown, DeviceSelectors& selectors, AudioRouter& router);
+
+private:
+    TabFactories() = delete;
+};
