@@ -120,11 +120,17 @@ void MainComponent::installDeviceHooks()
     {
         deviceCoordinator.handleInputDeviceChanged();
         session.markChanged();
+
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/device/input/selected", selectors.input.getText());
     };
     selectors.output.onChange = [this]
     {
         deviceCoordinator.handleOutputDeviceChanged();
         session.markChanged();
+
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/device/output/selected", selectors.output.getText());
     };
     selectors.pair.onChange = [this]
     {
@@ -144,6 +150,9 @@ void MainComponent::installDeviceHooks()
         const auto pair = selectors.pair.getSelectedItemIndex();
         currentOutputPair.store (pair);
         audioRouter.setSelectedOutputPair (pair);
+
+        if (oscController != nullptr && pair >= 0)
+            oscController->sendFeedback ("/status/selected-output-pair", pair);
     };
 
     deviceCoordinator.onDevicesChanged = [this]
@@ -181,6 +190,9 @@ void MainComponent::installChannelHooks()
     channels.onNameChanged = [this] (int index, const juce::String& name)
     {
         channelStripManager.showName (index, name);
+
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/channel/" + juce::String (index + 1) + "/name", name);
 
         if (tracksTab != nullptr)
             tracksTab->setChannelName (index, name);
@@ -251,6 +263,9 @@ void MainComponent::installSessionHooks()
 
         showGain (gain);
         audioRouter.setGain (gain);
+
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
     };
     session.onChoosePairLater = [this] (int pair)
     { selectors.choosePairLater (pair, false); };
@@ -267,7 +282,10 @@ void MainComponent::installSessionHooks()
     session.onOSCSettingsLoaded = [this] (const OSCSettings& osc)
     {
         if (oscSettingsTab != nullptr)
+        {
             oscSettingsTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+            oscSettingsTab->setLoopbackOnly (osc.loopbackOnly);
+        }
     };
 
     configurationManager.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
@@ -322,6 +340,26 @@ void MainComponent::installOSCHooks()
             oscSettingsTab->setBoundPort (oscController->getListeningPort());
             oscSettingsTab->setStatus (listening, text);
         }
+    };
+    osc.onSubscribersChanged = [this] (int state, int meters)
+    {
+        if (oscSettingsTab != nullptr)
+            oscSettingsTab->setSubscriberCount (state, meters);
+    };
+    osc.onAdvertisingChanged = [this] (const juce::String& text)
+    {
+        if (oscSettingsTab != nullptr)
+            oscSettingsTab->setAdvertisingStatus (text);
+    };
+    // The positions the meters show now; the audio thread is not asked.
+    osc.readMeterLevels = [this] (std::vector<float>& inputs, float& output)
+    {
+        inputs.resize ((size_t) channelStripManager.getNumStrips());
+
+        for (int i = 0; i < (int) inputs.size(); ++i)
+            inputs[(size_t) i] = AudioMeterBase::levelToPosition (channelStripManager.getStrip (i)->getDisplayLevel());
+
+        output = outputMeter != nullptr ? AudioMeterBase::levelToPosition (outputMeter->getDisplayLevel()) : 0.0f;
     };
 }
 
@@ -424,6 +462,9 @@ std::unique_ptr<TabContent> MainComponent::makeOutputTab()
     {
         audioRouter.setGain (GainScale::faderDbToGain (dB));
         session.markChanged();
+
+        if (oscController != nullptr)
+            oscController->sendFeedback ("/status/gain", GainScale::gainToWireDb (audioRouter.getGain()));
     };
     publishLevelTargets();
     return content;
@@ -435,6 +476,7 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
     oscSettingsTab = tab.get();
     const auto& osc = appConfig.setup.osc;
     tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+    tab->setLoopbackOnly (osc.loopbackOnly);
     tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
 
     if (oscController != nullptr)
@@ -442,12 +484,17 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
         const auto listening = oscController->isListening();
         tab->setBoundPort (oscController->getListeningPort());
         tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
+        tab->setSubscriberCount (oscController->getSubscriberCount (OSCSubscriptions::Kind::state),
+                                 oscController->getSubscriberCount (OSCSubscriptions::Kind::meters));
+        tab->setAdvertisingStatus (oscController->getAdvertisingStatus());
     }
 
     tab->onEnabledChanged = [this] (bool enabled)
     { session.setOSCEnabled (enabled); };
     tab->onListenPortChanged = [this] (int port)
     { session.setOSCListenPort (port); };
+    tab->onLoopbackOnlyChanged = [this] (bool loopbackOnly)
+    { session.setOSCLoopbackOnly (loopbackOnly); };
     tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
     { session.setOSCFeedbackTarget (ip, port); };
 

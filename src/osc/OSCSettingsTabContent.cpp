@@ -33,7 +33,9 @@ OSCSettingsTabContent::OSCSettingsTabContent()
                                 std::pair { &statusLabel, "Status:" },
                                 std::pair { &statusValueLabel, "" },
                                 std::pair { &feedbackLabel, "Feedback Target:" },
-                                std::pair { &feedbackPortLabel, "Port:" } })
+                                std::pair { &feedbackPortLabel, "Port:" },
+                                std::pair { &listenOnLabel, "Listen On:" },
+                                std::pair { &remoteInfoLabel, "" } })
     {
         addAndMakeVisible (*label);
         label->setText (text, juce::dontSendNotification);
@@ -56,6 +58,17 @@ OSCSettingsTabContent::OSCSettingsTabContent()
         editor->setColour (juce::TextEditor::focusedOutlineColourId, PrimaryLight);
         editor->addListener (this);
     }
+
+    addAndMakeVisible (listenOnBox);
+    listenOnBox.addItem ("All network interfaces", 1);
+    listenOnBox.addItem ("This computer only", 2);
+    listenOnBox.setSelectedId (1, juce::dontSendNotification);
+    listenOnBox.onChange = [this]
+    {
+        if (onLoopbackOnlyChanged)
+            onLoopbackOnlyChanged (listenOnBox.getSelectedId() == 2);
+    };
+    showRemoteInfo();
 
     addAndMakeVisible (copyButton);
     copyButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldBackground));
@@ -108,6 +121,36 @@ void OSCSettingsTabContent::setStatus (bool isListening, const juce::String& tex
 
     if (localAddress.isNotEmpty() && buttonText != "Copy to Clipboard" && buttonText != "Copied!")
         copyButton.setButtonText ("Copy " + localAddress + ":" + juce::String (shownPort()));
+}
+
+void OSCSettingsTabContent::setLoopbackOnly (bool loopbackOnly)
+{
+    listenOnBox.setSelectedId (loopbackOnly ? 2 : 1, juce::dontSendNotification);
+}
+
+void OSCSettingsTabContent::setSubscriberCount (int stateSubscribers, int meterCount)
+{
+    subscribers = stateSubscribers;
+    meterSubscribers = meterCount;
+    showRemoteInfo();
+}
+
+void OSCSettingsTabContent::setAdvertisingStatus (const juce::String& text)
+{
+    advertisingText = text;
+    showRemoteInfo();
+}
+
+void OSCSettingsTabContent::showRemoteInfo()
+{
+    const auto separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
+    juce::String line;
+
+    if (advertisingText.isNotEmpty())
+        line << advertisingText << separator;
+
+    line << "Subscribers: " << subscribers << separator << "Meter subscribers: " << meterSubscribers;
+    remoteInfoLabel.setText (line, juce::dontSendNotification);
 }
 
 juce::String OSCSettingsTabContent::findLocalAddress()
@@ -217,4 +260,5 @@ void OSCSettingsTabContent::resized()
                { nullptr, 6 },
                { &feedbackPortLabel, 35 },
                { &feedbackPortEditor, 60 } });
+    fillRow (top + 70, { { &listenOnLabel, 70 }, { &listenOnBox, 180 }, { nullptr, 12 }, { &remoteInfoLabel, W } });
 }

@@ -91,9 +91,9 @@ TEST (WindowWiring, ATypedTrackNameReachesTheStripAndTheSession)
 TEST (WindowWiring, OSCRequestsReachTheStripsRowsAndFader)
 {
     Window w;
-    w.osc().oscMessageReceived (juce::OSCMessage ("/channel/select", 4));
-    w.osc().oscMessageReceived (juce::OSCMessage ("/channel/6/name", juce::String ("Keys")));
-    w.osc().oscMessageReceived (juce::OSCMessage ("/output/gain/linear", 0.5f));
+    w.osc().handleMessage ({ "/channel/select", { OSCArgument::int32 (4) } });
+    w.osc().handleMessage ({ "/channel/6/name", { OSCArgument::string ("Keys") } });
+    w.osc().handleMessage ({ "/output/gain/linear", { OSCArgument::float32 (0.5f) } });
     pumpMessages (50);
 
     EXPECT_TRUE (w.strips().getStrip (3)->getSelected());

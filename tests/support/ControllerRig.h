@@ -12,10 +12,13 @@ struct ControllerRig
 {
     ControllerRig();
 
+    /** The subscriptions' clock in seconds; tests move it. */
+    double now = 0.0;
     SetupRecord setup;
     ChannelModel channels { setup };
     AudioRouter router;
-    OSCController osc { router };
+    OSCController osc { router, [this]
+                        { return now; } };
     juce::StringArray deviceNames { "Eight", "Other" };
     /** "in:<name>" or "out:<name>" for every device the controller chose. */
     juce::StringArray chosenDevices;
