@@ -255,7 +255,11 @@ void MainComponent::installSessionHooks()
         selectors.choose (false, output, deviceCoordinator.checkDeviceAvailable (output, false));
     };
     session.onReplaceNames = [this] (const std::map<int, juce::String>& names)
-    { channels.replaceNames (names); };
+    {
+        const auto before = appConfig.setup.trackNames;
+        channels.replaceNames (names);
+        RemoteChannelHooks::reportNames (oscController.get(), channels, before, names);
+    };
     session.onApplyGain = [this] (float gain)
     {
         if (outputMeter == nullptr)
@@ -299,7 +303,9 @@ void MainComponent::installSessionHooks()
         if (tracksTab != nullptr)
             tracksTab->commitPendingEdit();
 
+        const auto before = appConfig.setup.trackNames;
         channels.clearAllNames();
+        RemoteChannelHooks::reportNames (oscController.get(), channels, before, {});
     };
     configurationManager.onSaveSessionState = [this]
     { session.save(); };

@@ -302,6 +302,41 @@ TEST (OSCListening, ATakenPortFallsBackToTheNextEvenAgainstAnotherInstance)
     EXPECT_EQ (status, "Port " + juce::String (port) + " in use, listening on " + juce::String (second.osc.getListeningPort()));
 }
 
+/** Whether a UDP socket of this machine is bound to the port, as /proc lists it:
+    "0100007F" for 127.0.0.1, "00000000" for every IPv4 interface, "" for none. */
+juce::String boundAddressOf (int port)
+{
+    const auto hexPort = juce::String::toHexString (port).paddedLeft ('0', 4).toUpperCase();
+
+    for (const auto* table : { "/proc/net/udp", "/proc/net/udp6" })
+        for (const auto& line : juce::StringArray::fromLines (juce::File (table).loadFileAsString()))
+        {
+            const auto local = juce::StringArray::fromTokens (line.trim(), " ", "")[1];
+
+            if (local.endsWith (":" + hexPort))
+                return local.upToFirstOccurrenceOf (":", false, false);
+        }
+
+    return {};
+}
+
+TEST (OSCListening, ThisComputerOnlyListensOnLoopbackAndTheChoiceRebinds)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    settings.loopbackOnly = true;
+    rig.osc.applySettings (settings);
+    ASSERT_TRUE (rig.osc.isListening());
+    EXPECT_EQ (boundAddressOf (settings.listenPort), "0100007F");
+
+    settings.loopbackOnly = false;
+    rig.osc.applySettings (settings);
+    EXPECT_NE (boundAddressOf (settings.listenPort), "0100007F"); // every interface again
+    EXPECT_NE (boundAddressOf (settings.listenPort), "");
+}
+
 TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
 {
     juce::String status;
