@@ -34,7 +34,6 @@ OSCSettingsTabContent::OSCSettingsTabContent()
                                 std::pair { &statusValueLabel, "" },
                                 std::pair { &feedbackLabel, "Feedback Target:" },
                                 std::pair { &feedbackPortLabel, "Port:" },
-                                std::pair { &listenOnLabel, "Listen On:" },
                                 std::pair { &remoteInfoLabel, "" } })
     {
         addAndMakeVisible (*label);
@@ -63,6 +62,8 @@ OSCSettingsTabContent::OSCSettingsTabContent()
     listenOnBox.addItem ("All network interfaces", 1);
     listenOnBox.addItem ("This computer only", 2);
     listenOnBox.setSelectedId (1, juce::dontSendNotification);
+    listenOnBox.setTooltip ("Where the OSC server listens. OSC has no authentication: keep it on a trusted network.");
+    remoteInfoLabel.setJustificationType (juce::Justification::centredRight);
     listenOnBox.onChange = [this]
     {
         if (onLoopbackOnlyChanged)
@@ -151,6 +152,7 @@ void OSCSettingsTabContent::showRemoteInfo()
 
     line << "Subscribers: " << subscribers << separator << "Meter subscribers: " << meterSubscribers;
     remoteInfoLabel.setText (line, juce::dontSendNotification);
+    resized();
 }
 
 juce::String OSCSettingsTabContent::findLocalAddress()
@@ -259,6 +261,11 @@ void OSCSettingsTabContent::resized()
                { &feedbackIPEditor, 110 },
                { nullptr, 6 },
                { &feedbackPortLabel, 35 },
-               { &feedbackPortEditor, 60 } });
-    fillRow (top + 70, { { &listenOnLabel, 70 }, { &listenOnBox, 180 }, { nullptr, 12 }, { &remoteInfoLabel, W } });
+               { &feedbackPortEditor, 60 },
+               { nullptr, 12 },
+               { &listenOnBox, 180 } });
+
+    // DNS-SD and subscribers at the right of the status row, which status texts leave free.
+    const auto infoWidth = juce::jmin (W / 2, remoteInfoLabel.getFont().getStringWidth (remoteInfoLabel.getText()) + 12);
+    remoteInfoLabel.setBounds (16 + W - infoWidth, top, infoWidth, 30);
 }

@@ -64,7 +64,7 @@ private:
     void showRemoteInfo();
 
     juce::ToggleButton enableToggle { "Enable OSC" };
-    juce::Label listenPortLabel, statusLabel, statusValueLabel, feedbackLabel, feedbackPortLabel, listenOnLabel, remoteInfoLabel;
+    juce::Label listenPortLabel, statusLabel, statusValueLabel, feedbackLabel, feedbackPortLabel, remoteInfoLabel;
     juce::ComboBox listenOnBox;
     juce::String advertisingText;
     int subscribers = 0, meterSubscribers = 0;
