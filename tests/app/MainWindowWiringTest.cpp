@@ -133,6 +133,7 @@ TEST (WindowWiring, AConfigurationFileGoesOutAndComesBackThroughTheSession)
 TEST (WindowWiring, EveryChangeInTheWindowOrFromAFileReachesASubscriber)
 {
     Window w;
+    ASSERT_EQ (w.strips().getNumStrips(), 8);
     OSCPeer phone;
     w.osc().handleMessage ({ "/subscribe", {} }, phone.endpoint());
     EXPECT_EQ (phone.received(), juce::StringArray ("/subscribed i 10"));
