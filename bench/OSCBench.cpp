@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+#include <juce_osc/juce_osc.h>
 
 namespace
 {
@@ -28,16 +29,16 @@ struct Rig : ControllerRig
 void BM_HandledMessages (benchmark::State& state)
 {
     Rig rig;
-    const juce::OSCMessage gain ("/output/gain/linear", 0.5f);
-    const juce::OSCMessage query ("/status/gain");
-    const juce::OSCMessage unknown ("/not/an/address");
+    const OSCDecodedMessage gain { "/output/gain/linear", { OSCArgument::float32 (0.5f) } };
+    const OSCDecodedMessage query { "/status/gain", {} };
+    const OSCDecodedMessage unknown { "/not/an/address", {} };
 
     for (auto _ : state)
     {
         rig.osc.timerCallback(); // keep the rate limit out of the measurement
-        rig.osc.oscMessageReceived (gain);
-        rig.osc.oscMessageReceived (query);
-        rig.osc.oscMessageReceived (unknown);
+        rig.osc.handleMessage (gain);
+        rig.osc.handleMessage (query);
+        rig.osc.handleMessage (unknown);
     }
 
     state.SetItemsProcessed (state.iterations() * 3);

@@ -25,6 +25,8 @@ packages=(
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
     # the discovery test: its own network namespace with its own bus and Avahi daemon
     avahi-daemon avahi-utils util-linux iproute2
+    # the remote-surface test's client, built on osc.js from npm
+    nodejs npm
 )
 
 # PipeWire's ALSA plug-in is only downloaded: installed, it would point every
@@ -37,6 +39,15 @@ download_pipewire_alsa() {
     echo "Downloading pipewire-alsa into $cache"
     (cd "$cache" && apt-get download pipewire-alsa 2> /dev/null) \
         || { "${sudo[@]}" apt-get update && (cd "$cache" && apt-get download pipewire-alsa); }
+}
+
+# osc.js at the versions of the committed lock file, into the test's own folder.
+install_oscjs() {
+    local folder
+    folder="$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/oscjs"
+    [[ -d "$folder/node_modules/osc" ]] && return 0
+    echo "Installing osc.js into $folder"
+    (cd "$folder" && npm ci --omit=optional --no-audit --no-fund)
 }
 
 sudo=()
@@ -52,6 +63,7 @@ done
 
 if ((${#missing[@]} == 0)); then
     download_pipewire_alsa
+    install_oscjs
     exit 0
 fi
 
@@ -76,5 +88,6 @@ if $own_policy; then
 fi
 if ((status == 0)); then
     download_pipewire_alsa
+    install_oscjs || status=$?
 fi
 exit $status

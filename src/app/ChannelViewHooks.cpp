@@ -32,6 +32,9 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
     {
         v.strips.showName (index, name);
 
+        if (v.osc != nullptr)
+            v.osc->sendFeedback ("/channel/" + juce::String (index + 1) + "/name", name);
+
         if (v.tracksTab != nullptr)
             v.tracksTab->setChannelName (index, name);
     };

@@ -2,15 +2,21 @@
 
 void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& devices, Parts p)
 {
-    selectors.input.onChange = [&devices, p]
+    selectors.input.onChange = [&devices, &selectors, p]
     {
         devices.handleInputDeviceChanged();
         p.markSessionChanged();
+
+        if (p.osc != nullptr)
+            p.osc->sendFeedback ("/device/input/selected", selectors.input.getText());
     };
-    selectors.output.onChange = [&devices, p]
+    selectors.output.onChange = [&devices, &selectors, p]
     {
         devices.handleOutputDeviceChanged();
         p.markSessionChanged();
+
+        if (p.osc != nullptr)
+            p.osc->sendFeedback ("/device/output/selected", selectors.output.getText());
     };
     selectors.pair.onChange = [&devices, p]
     {
@@ -26,20 +32,24 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
     };
 
     devices.onOutputChannelChanged = [&selectors, p]
-    { followOutputPair (selectors, p.router, p.routedPair); };
+    {
+        if (followOutputPair (selectors, p.router, p.routedPair) && p.osc != nullptr)
+            p.osc->sendFeedback ("/status/selected-output-pair", p.routedPair.load());
+    };
 
     devices.onDevicesChanged = [p]
     { p.showDevices(); };
 }
 
-void DeviceHooks::followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair)
+bool DeviceHooks::followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair)
 {
     const auto pair = selectors.pair.getSelectedItemIndex();
 
     // An empty list ("(No Device)") is no pair: nothing to route, and the last pair stays.
     if (pair < 0)
-        return;
+        return false;
 
     routedPair.store (pair);
     router.setSelectedOutputPair (pair);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
+#include "osc/OSCController.h"
 
 #include <atomic>
 #include <functional>
@@ -20,6 +21,8 @@ public:
         ChannelModel& channels;
         AudioRouter& router;
         std::atomic<int>& routedPair;
+        /** Looked up when needed: it comes later. */
+        const std::unique_ptr<OSCController>& osc;
         std::function<void()> markSessionChanged;
         std::function<void()> layOut;
         std::function<void()> showDevices;
@@ -30,5 +33,6 @@ public:
 private:
     DeviceHooks() = delete;
 
-    static void followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair);
+    /** False when there is no pair to route. */
+    static bool followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair);
 };

@@ -138,7 +138,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, {}, {}, {} };
+    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, {} };
     parts.markSessionChanged = [this]
     { session.markChanged(); };
     parts.layOut = [this]
@@ -223,6 +223,26 @@ void MainComponent::installOSCHooks()
             oscSettingsTab->setStatus (listening, text);
         }
     };
+    osc.onSubscribersChanged = [this] (int state, int meters)
+    {
+        if (oscSettingsTab != nullptr)
+            oscSettingsTab->setSubscriberCount (state, meters);
+    };
+    osc.onAdvertisingChanged = [this] (const juce::String& text)
+    {
+        if (oscSettingsTab != nullptr)
+            oscSettingsTab->setAdvertisingStatus (text);
+    };
+    // The positions the meters show now; the audio thread is not asked.
+    osc.readMeterLevels = [this] (std::vector<float>& inputs, float& output)
+    {
+        inputs.resize ((size_t) channelStripManager.getNumStrips());
+
+        for (int i = 0; i < (int) inputs.size(); ++i)
+            inputs[(size_t) i] = AudioMeterBase::levelToPosition (channelStripManager.getStrip (i)->getDisplayLevel());
+
+        output = outputMeter != nullptr ? AudioMeterBase::levelToPosition (outputMeter->getDisplayLevel()) : 0.0f;
+    };
 }
 
 void MainComponent::installCommands()
@@ -304,7 +324,7 @@ void MainComponent::setupTabFramework()
 
 TabFactories::Parts MainComponent::tabParts()
 {
-    return { channels, clipIndicators, monitorSwitches, audioRouter, session, [this] (bool withStrips, bool withTrackRows)
+    return { channels, clipIndicators, monitorSwitches, audioRouter, session, oscController, [this] (bool withStrips, bool withTrackRows)
              { publishLevelTargets (withStrips, withTrackRows); } };
 }
 
@@ -314,6 +334,7 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
     oscSettingsTab = tab.get();
     const auto& osc = appConfig.setup.osc;
     tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+    tab->setLoopbackOnly (osc.loopbackOnly);
     tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
 
     if (oscController != nullptr)
@@ -321,12 +342,17 @@ std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
         const auto listening = oscController->isListening();
         tab->setBoundPort (oscController->getListeningPort());
         tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
+        tab->setSubscriberCount (oscController->getSubscriberCount (OSCSubscriptions::Kind::state),
+                                 oscController->getSubscriberCount (OSCSubscriptions::Kind::meters));
+        tab->setAdvertisingStatus (oscController->getAdvertisingStatus());
     }
 
     tab->onEnabledChanged = [this] (bool enabled)
     { session.setOSCEnabled (enabled); };
     tab->onListenPortChanged = [this] (int port)
     { session.setOSCListenPort (port); };
+    tab->onLoopbackOnlyChanged = [this] (bool loopbackOnly)
+    { session.setOSCLoopbackOnly (loopbackOnly); };
     tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
     { session.setOSCFeedbackTarget (ip, port); };
 

@@ -10,6 +10,13 @@ class RemoteChannelHooks final
 public:
     static void connect (OSCController& osc, ChannelModel& channels);
 
+    /** After the track names were replaced at once (a configuration loaded, or all
+        cleared): the state feedback of each name that was or is now set. */
+    static void reportNames (OSCController* osc,
+                             const ChannelModel& channels,
+                             const std::map<int, juce::String>& before,
+                             const std::map<int, juce::String>& after);
+
 private:
     RemoteChannelHooks() = delete;
 };

@@ -1,5 +1,6 @@
 #include "app/SessionHooks.h"
 
+#include "app/RemoteChannelHooks.h"
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
 #include "platform/GainScale.h"
@@ -34,7 +35,11 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         p.selectors.choose (false, output, p.devices.checkDeviceAvailable (output, false));
     };
     session.onReplaceNames = [p] (const std::map<int, juce::String>& names)
-    { p.channels.replaceNames (names); };
+    {
+        const auto before = p.channels.getCustomNames(); // a copy: the names change below
+        p.channels.replaceNames (names);
+        RemoteChannelHooks::reportNames (p.osc.get(), p.channels, before, names);
+    };
     session.onApplyGain = [p] (float gain)
     {
         if (p.outputMeter == nullptr)
@@ -42,6 +47,9 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
 
         p.outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
         p.router.setGain (gain);
+
+        if (p.osc != nullptr)
+            p.osc->sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
     };
     session.onApplyDimAndMute = [p] (bool dim, bool mute)
     {
@@ -63,7 +71,10 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
     session.onOSCSettingsLoaded = [p] (const OSCSettings& osc)
     {
         if (p.oscTab != nullptr)
+        {
             p.oscTab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+            p.oscTab->setLoopbackOnly (osc.loopbackOnly);
+        }
     };
 
     session.onUnreadableSessionKept = [] (const juce::File& kept)
@@ -88,7 +99,9 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         if (p.tracksTab != nullptr)
             p.tracksTab->commitPendingEdit();
 
+        const auto before = p.channels.getCustomNames(); // a copy: the names change below
         p.channels.clearAllNames();
+        RemoteChannelHooks::reportNames (p.osc.get(), p.channels, before, {});
     };
     configurations.onSaveSessionState = [&session]
     { session.save(); };

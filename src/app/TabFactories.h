@@ -8,6 +8,7 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/SessionKeeper.h"
+#include "osc/OSCController.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/TabContent.h"
 
@@ -27,6 +28,7 @@ public:
         MonitorSwitches& switches;
         AudioRouter& router;
         SessionKeeper& session;
+        const std::unique_ptr<OSCController>& osc;
         std::function<void (bool withStrips, bool withTrackRows)> publishLevelTargets;
     };
 

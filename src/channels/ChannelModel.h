@@ -27,6 +27,7 @@ public:
     juce::String getShownName (int index) const;
     juce::StringArray getShownNames() const;
     int getSelectedIndex() const noexcept { return selectedIndex; }
+    const std::map<int, juce::String>& getCustomNames() const noexcept { return setup.trackNames; }
 
     /** The selected-input label: the device's own name of the channel, not the track name. */
     juce::String getInputLabel() const;

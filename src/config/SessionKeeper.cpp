@@ -204,6 +204,15 @@ void SessionKeeper::setOSCListenPort (int port)
         onApplyOSC (getOSCSettings (true));
 }
 
+void SessionKeeper::setOSCLoopbackOnly (bool loopbackOnly)
+{
+    config.setup.osc.loopbackOnly = loopbackOnly;
+    config.dirty = true;
+
+    if (config.setup.osc.enabled && onApplyOSC)
+        onApplyOSC (getOSCSettings (true));
+}
+
 void SessionKeeper::setOSCFeedbackTarget (const juce::String& ip, int port)
 {
     config.setup.osc.feedbackIP = ip;

@@ -47,6 +47,8 @@ public:
     //==============================================================================
     void setOSCEnabled (bool enabled);
     void setOSCListenPort (int port);
+    /** Listen on this computer only (loopback) or on every interface. */
+    void setOSCLoopbackOnly (bool loopbackOnly);
     void setOSCFeedbackTarget (const juce::String& ip, int port);
     /** The stored OSC settings with the given enabled state. */
     OSCSettings getOSCSettings (bool enabled) const;

@@ -45,6 +45,7 @@ void SetupRecordXml::writeOSC (const OSCSettings& osc, juce::XmlElement& element
 {
     element.setAttribute ("oscEnabled", osc.enabled ? "1" : "0");
     element.setAttribute ("oscListenPort", osc.listenPort);
+    element.setAttribute ("oscLoopbackOnly", osc.loopbackOnly ? "1" : "0");
     element.setAttribute ("oscFeedbackIP", osc.feedbackIP);
     element.setAttribute ("oscFeedbackPort", osc.feedbackPort);
 }
@@ -78,6 +79,7 @@ void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const
 
     readBool (e, "oscEnabled", record.osc.enabled);
     readInt (e, "oscListenPort", record.osc.listenPort);
+    readBool (e, "oscLoopbackOnly", record.osc.loopbackOnly);
     readString (e, "oscFeedbackIP", record.osc.feedbackIP);
     readInt (e, "oscFeedbackPort", record.osc.feedbackPort);
 

@@ -1,25 +1,28 @@
 #include "osc/OSCController.h"
 
 #include "diagnostics/ErrorHandler.h"
+#include "osc/OSCDatagramCodec.h"
+#include "osc/OSCNumberCoercion.h"
 #include "platform/GainScale.h"
-
-#include <arpa/inet.h>
-#include <cmath>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace
 {
-bool hasOneArgument (const juce::OSCMessage& message, juce::OSCType type)
+bool hasOneArgument (const OSCDecodedMessage& message, char type)
 {
-    return message.size() == 1 && message[0].getType() == type;
+    return message.arguments.size() == 1 && message.arguments.front().type == type;
 }
 } // namespace
 
-OSCController::OSCController (AudioRouter& routerToUse)
-    : router (routerToUse)
+OSCController::OSCController (AudioRouter& routerToUse, OSCSubscriptions::Clock clock)
+    : subscriptions (std::move (clock)), router (routerToUse)
 {
-    receiver.addListener (this);
+    guard.onMessage = [this] (const OSCDecodedMessage& message, const OSCEndpoint& from)
+    { handleMessage (message, from); };
+    advertiser.onStatusChanged = [this] (const juce::String& text)
+    {
+        if (onAdvertisingChanged)
+            onAdvertisingChanged (text);
+    };
     startTimer (1000);
 }
 
@@ -27,51 +30,41 @@ OSCController::~OSCController()
 {
     *alive = false;
     stopTimer();
-    receiver.removeListener (this);
+    meterTimer.stopTimer();
     stopListening();
-    sender.disconnect();
 }
 
 //==============================================================================
 void OSCController::timerCallback()
 {
     messageCount.store (0);
+    reportSubscribers(); // expiry shows without any traffic
 }
 
-void OSCController::oscBundleReceived (const juce::OSCBundle& bundle)
-{
-    for (const auto& element : bundle)
-    {
-        if (element.isMessage())
-            oscMessageReceived (element.getMessage());
-        else if (element.isBundle())
-            oscBundleReceived (element.getBundle());
-    }
-}
-
-void OSCController::oscMessageReceived (const juce::OSCMessage& message)
+void OSCController::handleMessage (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender)
 {
     if (messageCount.fetch_add (1) > 999)
         return;
 
+    // A far-away (perhaps forged) source gets nothing back but what the target gets.
+    const auto saved = currentSender;
+    currentSender = sender.has_value() && nearby.isNearby (sender->address) ? sender : std::nullopt;
     dispatch (message);
+    currentSender = saved;
 }
 
-void OSCController::dispatch (const juce::OSCMessage& message)
+void OSCController::dispatch (const Message& message)
 {
-    const auto address = message.getAddressPattern().toString();
+    const auto& address = message.address;
 
     if (address == "/ping")
-    {
-        if (feedbackConnected.load())
-            send (juce::OSCMessage ("/pong"));
-    }
+        answer (Message { "/pong", {} });
     else if (address == "/channel/select")
         handleChannelSelect (message);
     else if (address == "/channel/select/previous")
-        handleChannelSelectPrevious();
+        handleChannelSelectStep (-1);
     else if (address == "/channel/select/next")
-        handleChannelSelectNext();
+        handleChannelSelectStep (1);
     else if (address.startsWith ("/channel/") && address.endsWith ("/name"))
         handleChannelName (parseChannelNumber (address), message);
     else if (address == "/clip/reset" || (address.startsWith ("/channel/") && address.endsWith ("/clip/reset")))
@@ -79,9 +72,9 @@ void OSCController::dispatch (const juce::OSCMessage& message)
     else if (address == "/output/pair")
         handleOutputPair (message);
     else if (address == "/output/gain/db")
-        handleGainDb (message);
+        handleGain (message, true);
     else if (address == "/output/gain/linear")
-        handleGainLinear (message);
+        handleGain (message, false);
     else if (address == "/output/dim" || address == "/output/mute")
         handleMonitorSwitch (message, address == "/output/dim");
     else if (address == "/device/input/select")
@@ -90,52 +83,51 @@ void OSCController::dispatch (const juce::OSCMessage& message)
         handleDeviceSelect (false, message);
     else if (address.startsWith ("/status/"))
         handleStatusQuery (address);
+    else if (address == "/subscribe" || address == "/unsubscribe")
+        handleSubscribe (message, OSCSubscriptions::Kind::state, address == "/subscribe");
+    else if (address == "/meters/subscribe" || address == "/meters/unsubscribe")
+        handleSubscribe (message, OSCSubscriptions::Kind::meters, address == "/meters/subscribe");
     else
         sendError ("Unknown OSC address: " + address);
 }
 
 //==============================================================================
-void OSCController::handleChannelSelect (const juce::OSCMessage& message)
+void OSCController::handleChannelSelect (const Message& message)
 {
-    if (! hasOneArgument (message, juce::OSCTypes::int32))
+    const auto k = OSCNumberCoercion::toInt (message, 0, 128);
+
+    if (k.outcome == OSCNumberCoercion::Outcome::wrongType)
         return sendError ("/channel/select requires int argument");
 
-    const auto k = message[0].getInt32();
-
-    if ((juce::uint32) k > 128u)
+    if (k.outcome == OSCNumberCoercion::Outcome::outOfRange)
         return sendError ("Channel out of range (0 = deselect, 1-128 = channels)");
 
-    router.setSelectedInputChannel (k - 1);
-    sendFeedback ("/status/selected-channel", k);
-    post ([this, k]
+    router.setSelectedInputChannel (k.value - 1);
+    // The selection's own feedback (from the channel model) reaches the subscribers.
+    answer (withArgument ("/status/selected-channel", OSCArgument::int32 (k.value)));
+    post ([this, index = k.value - 1]
           {
               if (onSelectChannel)
-                  onSelectChannel (k - 1); });
+                  onSelectChannel (index); });
 }
 
-void OSCController::handleChannelSelectPrevious()
+void OSCController::handleChannelSelectStep (int delta)
 {
-    post ([this]
+    post ([this, delta, from = currentSender]
           {
               if (onStepChannel)
-                  onStepChannel (-1);
+                  onStepChannel (delta);
 
-              sendSelectedChannel(); });
-}
-
-void OSCController::handleChannelSelectNext()
-{
-    post ([this]
-          {
-              if (onStepChannel)
-                  onStepChannel (1);
-
-              sendSelectedChannel(); });
+              currentSender = from;
+              sendSelectedChannel();
+              currentSender.reset(); });
 }
 
 void OSCController::sendSelectedChannel()
 {
-    sendFeedback ("/status/selected-channel", (getSelectedChannel ? getSelectedChannel() : -1) + 1);
+    const auto value = withArgument ("/status/selected-channel", OSCArgument::int32 ((getSelectedChannel ? getSelectedChannel() : -1) + 1));
+
+    answer (value);
 }
 
 int OSCController::parseChannelNumber (const juce::String& address)
@@ -150,15 +142,15 @@ juce::String OSCController::cleanChannelName (const juce::String& name)
     return name.substring (0, 64).removeCharacters ("\r\n\t").trim();
 }
 
-void OSCController::handleChannelName (int channelNumber, const juce::OSCMessage& message)
+void OSCController::handleChannelName (int channelNumber, const Message& message)
 {
     if (channelNumber < 1 || channelNumber > 128)
         return sendError ("Invalid channel for name (use 1-128)");
 
-    if (! hasOneArgument (message, juce::OSCTypes::string))
+    if (! hasOneArgument (message, 's') && ! hasOneArgument (message, 'S'))
         return sendError ("/channel/<n>/name requires string argument");
 
-    const auto name = cleanChannelName (message[0].getString());
+    const auto name = cleanChannelName (message.arguments.front().text);
     sendFeedback ("/channel/" + juce::String (channelNumber) + "/name", name);
 
     post ([this, index = channelNumber - 1, name]
@@ -167,20 +159,20 @@ void OSCController::handleChannelName (int channelNumber, const juce::OSCMessage
                   onRenameChannel (index, name); });
 }
 
-void OSCController::handleOutputPair (const juce::OSCMessage& message)
+void OSCController::handleOutputPair (const Message& message)
 {
-    if (! hasOneArgument (message, juce::OSCTypes::int32))
+    const auto pair = OSCNumberCoercion::toInt (message, 0, 63);
+
+    if (pair.outcome == OSCNumberCoercion::Outcome::wrongType)
         return sendError ("/output/pair requires int argument");
 
-    const auto pair = message[0].getInt32();
-
-    if ((juce::uint32) pair >= 64u)
+    if (pair.outcome == OSCNumberCoercion::Outcome::outOfRange)
         return sendError ("Output pair out of range (0-63)");
 
-    router.setSelectedOutputPair (pair);
-    sendFeedback ("/status/selected-output-pair", pair);
+    router.setSelectedOutputPair (pair.value);
+    sendFeedback ("/status/selected-output-pair", pair.value);
 
-    post ([this, pair]
+    post ([this, pair = pair.value]
           {
               if (onChooseOutputPair)
                   onChooseOutputPair (pair);
@@ -189,61 +181,44 @@ void OSCController::handleOutputPair (const juce::OSCMessage& message)
               router.setSelectedOutputPair (pair); });
 }
 
-void OSCController::handleGainDb (const juce::OSCMessage& message)
+void OSCController::handleGain (const Message& message, bool inDb)
 {
-    if (! hasOneArgument (message, juce::OSCTypes::float32))
-        return sendError ("/output/gain/db requires float argument");
+    const auto value = inDb ? OSCNumberCoercion::toFloat (message, -100.0f, 20.0f)
+                            : OSCNumberCoercion::toFloat (message, 0.0f, 10.0f);
 
-    const auto dB = message[0].getFloat32();
+    if (value.outcome == OSCNumberCoercion::Outcome::wrongType)
+        return sendError (message.address + " requires float argument");
 
-    if (! (dB >= -100.0f && dB <= 20.0f))
-        return sendError ("Gain out of range (-100 to +20 dB)");
+    if (value.outcome == OSCNumberCoercion::Outcome::outOfRange)
+        return sendError (inDb ? "Gain out of range (-100 to +20 dB)" : "Gain out of range (0.0-10.0)");
 
-    const auto gain = GainScale::wireDbToGain (dB);
+    const auto gain = inDb ? GainScale::wireDbToGain (value.value) : value.value;
     router.setGain (gain);
 
     if (onGainSet)
         onGainSet (gain);
 
-    sendFeedback ("/status/gain", dB);
+    sendFeedback ("/status/gain", inDb ? value.value : GainScale::gainToWireDb (gain));
 }
 
-void OSCController::handleGainLinear (const juce::OSCMessage& message)
-{
-    if (! hasOneArgument (message, juce::OSCTypes::float32))
-        return sendError ("/output/gain/linear requires float argument");
-
-    const auto gain = message[0].getFloat32();
-
-    if (! (gain >= 0.0f && gain <= 10.0f))
-        return sendError ("Gain out of range (0.0-10.0)");
-
-    router.setGain (gain);
-
-    if (onGainSet)
-        onGainSet (gain);
-
-    sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
-}
-
-void OSCController::handleMonitorSwitch (const juce::OSCMessage& message, bool isDim)
+void OSCController::handleMonitorSwitch (const Message& message, bool isDim)
 {
     const juce::String status = isDim ? "/status/dim" : "/status/mute";
     const juce::String label = isDim ? "Dim" : "Mute";
 
-    if (message.isEmpty())
+    if (message.arguments.empty())
         return handleStatusQuery (status);
 
-    const auto value = message.size() == 1 ? readInt (message[0]) : std::nullopt;
+    const auto value = OSCNumberCoercion::toInt (message, 0, 1);
 
-    if (! value)
-        return sendError (message.getAddressPattern().toString() + " requires int argument");
+    if (value.outcome == OSCNumberCoercion::Outcome::wrongType)
+        return sendError (message.address + " requires int argument");
 
-    if (*value != 0 && *value != 1)
+    if (value.outcome == OSCNumberCoercion::Outcome::outOfRange)
         return sendError (label + " must be 0 or 1");
 
     // A request that changes nothing is still answered.
-    if (const auto& set = isDim ? onSetDim : onSetMute; ! (set && set (*value == 1)))
+    if (const auto& set = isDim ? onSetDim : onSetMute; ! (set && set (value.value == 1)))
         handleStatusQuery (status);
 }
 
@@ -259,14 +234,14 @@ void OSCController::handleClipReset (const juce::String& address)
         onResetClip (channelNumber - 1); // -1 for all
 }
 
-void OSCController::handleDeviceSelect (bool isInput, const juce::OSCMessage& message)
+void OSCController::handleDeviceSelect (bool isInput, const Message& message)
 {
     const juce::String kind = isInput ? "input" : "output";
 
-    if (! hasOneArgument (message, juce::OSCTypes::string))
+    if (! hasOneArgument (message, 's') && ! hasOneArgument (message, 'S'))
         return sendError ("/device/" + kind + "/select requires string argument");
 
-    const auto name = message[0].getString();
+    const auto name = message.arguments.front().text;
 
     if (! (isDeviceAvailable && isDeviceAvailable (name, isInput)))
         return sendError ("Device not found: " + name);
@@ -284,72 +259,171 @@ void OSCController::handleStatusQuery (const juce::String& address)
     if (address == "/status/selected-channel")
         sendSelectedChannel();
     else if (address == "/status/selected-output-pair")
-        sendFeedback (address, router.getSelectedOutputPair());
+        answer (withArgument (address, OSCArgument::int32 (router.getSelectedOutputPair())));
     else if (address == "/status/gain")
-        sendFeedback (address, GainScale::gainToWireDb (router.getGain()));
+        answer (withArgument (address, OSCArgument::float32 (GainScale::gainToWireDb (router.getGain()))));
     else if (address == "/status/channel-count")
-        sendFeedback (address, getChannelCount ? getChannelCount() : 0);
+        answer (withArgument (address, OSCArgument::int32 (getChannelCount ? getChannelCount() : 0)));
     else if (address == "/status/dim" || address == "/status/mute")
-        sendFeedback (address, (address == "/status/dim" ? router.isDimmed() : router.isMuted()) ? 1 : 0);
+        answer (withArgument (address, OSCArgument::int32 ((address == "/status/dim" ? router.isDimmed() : router.isMuted()) ? 1 : 0)));
     else if (address == "/status/clipped")
-        sendFeedback (address, getClippedChannels ? getClippedChannels() : juce::Array<int>());
+    {
+        Message reply { address, {} };
+
+        for (const auto channel : getClippedChannels ? getClippedChannels() : juce::Array<int>())
+            reply.arguments.push_back (OSCArgument::int32 (channel));
+
+        answer (reply);
+    }
     else
         sendError ("Unknown status query: " + address);
 }
 
+void OSCController::handleSubscribe (const Message& request, OSCSubscriptions::Kind kind, bool subscribe)
+{
+    // Only a nearby sender can be subscribed: a forged far-away source gets no stream.
+    if (! currentSender.has_value())
+        return;
+
+    auto client = *currentSender;
+
+    if (! request.arguments.empty())
+    {
+        const auto port = OSCNumberCoercion::toInt (request, 1, 65535);
+
+        if (port.outcome == OSCNumberCoercion::Outcome::wrongType)
+            return sendError (request.address + " requires int argument");
+
+        if (port.outcome == OSCNumberCoercion::Outcome::outOfRange)
+            return sendError ("Port out of range (1-65535)");
+
+        client.port = port.value;
+    }
+
+    // The answer goes where the stream will go, as well as to the sender.
+    auto destinations = OSCDestinationSet::forAnswer (feedbackTarget, currentSender);
+    destinations.add (client);
+
+    if (! subscribe)
+    {
+        subscriptions.unsubscribe (kind, client);
+        sendTo (destinations, Message { kind == OSCSubscriptions::Kind::state ? "/unsubscribed" : "/unsubscribed", {} });
+        return reportSubscribers();
+    }
+
+    if (! subscriptions.subscribe (kind, client))
+        return sendTo (destinations, withArgument ("/error", OSCArgument::string (OSCSubscriptions::tooManyText())));
+
+    sendTo (destinations, withArgument ("/subscribed", OSCArgument::int32 ((int) OSCSubscriptions::lifetimeSeconds)));
+
+    if (kind == OSCSubscriptions::Kind::meters)
+    {
+        meterFrames.sendNextFrame();
+
+        if (! meterTimer.isTimerRunning())
+            meterTimer.startTimerHz (OSCMeterFrames::framesPerSecond);
+    }
+
+    reportSubscribers();
+}
+
+void OSCController::reportSubscribers()
+{
+    const auto state = subscriptions.count (OSCSubscriptions::Kind::state);
+    const auto meters = subscriptions.count (OSCSubscriptions::Kind::meters);
+
+    if (state == lastStateCount && meters == lastMeterCount)
+        return;
+
+    lastStateCount = state;
+    lastMeterCount = meters;
+
+    if (onSubscribersChanged)
+        onSubscribersChanged (state, meters);
+}
+
+void OSCController::meterTick()
+{
+    if (subscriptions.count (OSCSubscriptions::Kind::meters) == 0)
+    {
+        meterTimer.stopTimer();
+        return reportSubscribers();
+    }
+
+    auto output = 0.0f;
+
+    if (readMeterLevels)
+        readMeterLevels (meterInputs, output);
+
+    if (! meterFrames.update (meterInputs.data(), (int) meterInputs.size(), output))
+        return;
+
+    const auto destinations = OSCDestinationSet::forMeters (subscriptions);
+    sendTo (destinations, meterFrames.getInputDatagram());
+    sendTo (destinations, meterFrames.getOutputDatagram());
+}
+
 //==============================================================================
-void OSCController::sendFeedback (const juce::String& address, const juce::String& value)
+OSCDecodedMessage OSCController::withArgument (const juce::String& address, OSCArgument argument)
 {
-    if (feedbackConnected.load())
-        send (juce::OSCMessage (juce::OSCAddressPattern (address), value));
+    Message m { address, {} };
+    m.arguments.push_back (std::move (argument));
+    return m;
 }
 
-void OSCController::sendFeedback (const juce::String& address, int value)
+void OSCController::sendStateFeedback (const Message& feedback)
 {
-    if (feedbackConnected.load())
-        send (juce::OSCMessage (juce::OSCAddressPattern (address), (juce::int32) value));
+    if (applyingRemoteChange)
+    {
+        // A request's posted part: its sender has had the reply. The selection the window
+        // ends with goes to the target (as it always has) and to the subscribers; every
+        // other change was already reported in full by the request itself.
+        if (feedback.address == "/status/selected-channel")
+            sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, std::nullopt, subscriptions), feedback);
+
+        return;
+    }
+
+    sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, currentSender, subscriptions), feedback);
 }
 
-void OSCController::sendFeedback (const juce::String& address, float value)
+void OSCController::answer (const Message& reply)
 {
-    if (feedbackConnected.load())
-        send (juce::OSCMessage (juce::OSCAddressPattern (address), value));
+    sendTo (OSCDestinationSet::forAnswer (feedbackTarget, currentSender), reply);
 }
 
-void OSCController::sendFeedback (const juce::String& address, const juce::Array<int>& values)
+void OSCController::sendTo (const OSCDestinationSet& destinations, const Message& outgoing)
 {
-    juce::OSCMessage message { juce::OSCAddressPattern (address) };
-
-    for (const auto value : values)
-        message.addInt32 ((juce::int32) value);
-
-    send (message);
+    if (destinations.size() > 0)
+        sendTo (destinations, OSCDatagramCodec::encode (outgoing));
 }
 
-void OSCController::send (const juce::OSCMessage& message)
+void OSCController::sendTo (const OSCDestinationSet& destinations, const juce::MemoryBlock& datagram)
 {
-    if (feedbackConnected.load())
-        sender.send (message); // a failed send is not reported
+    // From the listening port when there is one, so clients get answers from where they sent.
+    for (const auto& destination : destinations)
+        if (! guard.sendTo (destination, datagram.getData(), datagram.getSize()))
+            fallbackSender.send (destination, datagram.getData(), datagram.getSize()); // a failed send is not reported
 }
 
 void OSCController::post (std::function<void()> call)
 {
-    juce::MessageManager::callAsync ([token = alive, call = std::move (call)]
+    juce::MessageManager::callAsync ([this, token = alive, call = std::move (call)]
                                      {
-                                         if (*token)
-                                             call(); });
+                                         if (! *token)
+                                             return;
+
+                                         applyingRemoteChange = true;
+                                         call();
+                                         applyingRemoteChange = false; });
 }
 
 //==============================================================================
 void OSCController::setFeedbackTarget (const juce::String& ip, int port)
 {
-    feedbackIP = ip;
-    feedbackPort = port;
-    sender.disconnect();
-    feedbackConnected.store (false);
-
-    if (port > 0 && port <= 65535 && ip.isNotEmpty())
-        feedbackConnected.store (sender.connect (ip, port));
+    // Resolved once here, since a host name may block.
+    feedbackTarget = ip.isNotEmpty() ? OSCEndpoint::resolve (ip, port) : std::nullopt;
+    feedbackConnected.store (feedbackTarget.has_value());
 }
 
 void OSCController::reportStatus (bool isNowListening, const juce::String& text)
@@ -358,43 +432,15 @@ void OSCController::reportStatus (bool isNowListening, const juce::String& text)
         onStatusChanged (isNowListening, text);
 }
 
-bool OSCController::bindReceiver (int port)
+bool OSCController::bindReceiver (int port, bool loopbackOnly)
 {
     // Port 0 would bind a port of the system's choosing; outside the range is a failure.
     if (port < 1 || port > 65535)
         return false;
 
-    receiver.disconnect();
+    // The guard decodes every datagram itself; nothing else listens.
     guard.stop();
-    socket = std::make_unique<juce::DatagramSocket> (false);
-
-    // The framework's receiver gets a loopback port of the system's choosing, to which
-    // the guard passes on the well-formed datagrams of the public port.
-    sockaddr_in loopback {};
-    loopback.sin_family = AF_INET;
-    loopback.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    socklen_t length = sizeof (loopback);
-    const auto handle = socket->getRawSocketHandle();
-
-    if (::bind (handle, (sockaddr*) &loopback, sizeof (loopback)) != 0 || ::getsockname (handle, (sockaddr*) &loopback, &length) != 0)
-    {
-        socket.reset();
-        return false;
-    }
-
-    // The socket is bound now; the framework only needs to be told so.
-    const auto relayPort = (int) ntohs (loopback.sin_port);
-    socket = std::make_unique<juce::DatagramSocket> (false);
-
-    if (! socket->bindToPort (relayPort, "127.0.0.1") || ! receiver.connectToSocket (*socket) || ! guard.start (port, relayPort))
-    {
-        receiver.disconnect();
-        guard.stop();
-        socket.reset();
-        return false;
-    }
-
-    return true;
+    return guard.startDelivering (port, loopbackOnly);
 }
 
 void OSCController::applySettings (const OSCSettings& newSettings)
@@ -404,7 +450,7 @@ void OSCController::applySettings (const OSCSettings& newSettings)
     if (! newSettings.enabled)
         return stopListening();
 
-    if (listening.load() && listeningPort.load() == newSettings.listenPort)
+    if (listening.load() && listeningPort.load() == newSettings.listenPort && listenLoopbackOnly == newSettings.loopbackOnly)
         return;
 
     stopListening();
@@ -416,11 +462,13 @@ void OSCController::applySettings (const OSCSettings& newSettings)
     {
         const auto port = first + i;
 
-        if (! bindReceiver (port))
+        if (! bindReceiver (port, newSettings.loopbackOnly))
             continue;
 
+        listenLoopbackOnly = newSettings.loopbackOnly;
         listeningPort.store (port);
         listening.store (true);
+        advertiser.advertise (port);
         reportStatus (true,
                       port == first ? "Listening on port " + juce::String (port)
                                     : "Port " + juce::String (first) + " in use, listening on " + juce::String (port));
@@ -439,9 +487,10 @@ void OSCController::stopListening()
     if (! listening.load())
         return;
 
+    advertiser.withdraw();
     guard.stop();
-    receiver.disconnect();
-    socket.reset();
+    subscriptions.clear();
+    reportSubscribers();
     listening.store (false);
     listeningPort.store (0);
     reportStatus (false, "Disabled");

@@ -3,25 +3,30 @@
 #include "audio/AudioRouter.h"
 #include "config/OSCSettings.h"
 #include "osc/OSCDatagramGuard.h"
+#include "osc/OSCDatagramSender.h"
+#include "osc/OSCDestinationSet.h"
+#include "osc/OSCMeterFrames.h"
+#include "osc/OSCNearbyNetworks.h"
+#include "osc/OSCServiceAdvertiser.h"
 
-#include <juce_osc/juce_osc.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
-/** The OSC remote control: the address space, its handlers, the feedback to one
-    target, the rate limit, and the listening socket with its port fallback.
-    It sets the routing state itself and reaches the rest of the system only
-    through its hooks; it needs no component. Everything runs on the message
-    thread; the receive thread only parses.
+/** The OSC remote control: the address space, its handlers, the answers to the
+    target and the sender, the state feedback to the target and the subscribers,
+    the meter frames, the rate limit, and the listening socket with its port
+    fallback and its DNS-SD advertisement. It sets the routing state itself and
+    reaches the rest of the system only through its hooks; it needs no component.
+    Everything runs on the message thread; the receive thread only decodes.
 */
-class OSCController final : private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
-    , private juce::Timer
+class OSCController final : private juce::Timer
 {
 public:
-    explicit OSCController (AudioRouter& routerToUse);
+    explicit OSCController (AudioRouter& routerToUse, OSCSubscriptions::Clock clock = {});
     ~OSCController() override;
 
     /** The listening state or its status text changed. */
@@ -56,21 +61,23 @@ public:
     /** The selected channel index, -1 for none. */
     std::function<int()> getSelectedChannel;
 
-    void oscMessageReceived (const juce::OSCMessage& message) override;
-    void oscBundleReceived (const juce::OSCBundle& bundle) override;
+    /** The levels the strip meters (0…1 positions, one per input) and the output meter
+        show now, for the meter frames. */
+    std::function<void (std::vector<float>& inputs, float& output)> readMeterLevels;
+    /** The live subscriber counts changed. */
+    std::function<void (int stateSubscribers, int meterSubscribers)> onSubscribersChanged;
+    /** The DNS-SD status text changed ("Advertised as <name>", ...; empty: withdrawn). */
+    std::function<void (const juce::String& text)> onAdvertisingChanged;
 
-    void sendFeedback (const juce::String& address, const juce::String& value);
-    void sendFeedback (const juce::String& address, int value);
-    void sendFeedback (const juce::String& address, float value);
-    /** One int argument per value; none for an empty list. */
-    void sendFeedback (const juce::String& address, const juce::Array<int>& values);
+    /** One decoded message and who sent it (nothing for a message of unknown origin):
+        the rate limit, then its handler. */
+    void handleMessage (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt);
 
-    /** The int of an int argument; empty for any other type. The one place where an
-        int argument is read. */
-    static std::optional<int> readInt (const juce::OSCArgument& argument)
-    {
-        return argument.isInt32() ? std::optional<int> (argument.getInt32()) : std::nullopt;
-    }
+    /** State feedback, the one path for every change whatever made it: the target and
+        the subscribers, and the nearby sender of the datagram being handled. */
+    void sendFeedback (const juce::String& address, const juce::String& value) { sendStateFeedback (withArgument (address, OSCArgument::string (value))); }
+    void sendFeedback (const juce::String& address, int value) { sendStateFeedback (withArgument (address, OSCArgument::int32 (value))); }
+    void sendFeedback (const juce::String& address, float value) { sendStateFeedback (withArgument (address, OSCArgument::float32 (value))); }
 
     void applySettings (const OSCSettings& newSettings);
     void stopListening();
@@ -79,6 +86,12 @@ public:
     bool isListening() const noexcept { return listening.load(); }
     int getListeningPort() const noexcept { return listeningPort.load(); }
     bool isFeedbackConnected() const noexcept { return feedbackConnected.load(); }
+    int getSubscriberCount (OSCSubscriptions::Kind kind) { return subscriptions.count (kind); }
+    juce::String getAdvertisingStatus() const { return advertiser.getStatusText(); }
+
+    /** Sends a meter frame to the meter subscribers when one is due; normally run by
+        the controller's own 20 Hz timer. */
+    void meterTick();
 
     /** The rate limit's reset; normally run by the controller's own 1 s timer. */
     void timerCallback() override;
@@ -89,35 +102,56 @@ public:
     static int parseChannelNumber (const juce::String& address);
 
 private:
-    void dispatch (const juce::OSCMessage& message);
-    void handleChannelSelect (const juce::OSCMessage&);
-    void handleChannelSelectNext();
-    void handleChannelSelectPrevious();
-    void handleChannelName (int channelNumber, const juce::OSCMessage&);
-    void handleOutputPair (const juce::OSCMessage&);
-    void handleGainDb (const juce::OSCMessage&);
-    void handleGainLinear (const juce::OSCMessage&);
-    void handleDeviceSelect (bool isInput, const juce::OSCMessage&);
-    void handleMonitorSwitch (const juce::OSCMessage&, bool isDim);
+    using Message = OSCDecodedMessage;
+
+    void dispatch (const Message& message);
+    void handleChannelSelect (const Message&);
+    void handleChannelSelectStep (int delta);
+    void handleChannelName (int channelNumber, const Message&);
+    void handleOutputPair (const Message&);
+    void handleGain (const Message&, bool inDb);
+    void handleDeviceSelect (bool isInput, const Message&);
+    void handleMonitorSwitch (const Message&, bool isDim);
     void handleClipReset (const juce::String& address);
     void handleStatusQuery (const juce::String& address);
+    void handleSubscribe (const Message&, OSCSubscriptions::Kind kind, bool subscribe);
 
-    void sendError (const juce::String& text) { sendFeedback ("/error", text); }
+    void sendError (const juce::String& text) { answer (withArgument ("/error", OSCArgument::string (text))); }
     void sendSelectedChannel();
-    void send (const juce::OSCMessage& message);
+    void answer (const Message& message);
+    void sendStateFeedback (const Message& feedback);
+    void sendTo (const OSCDestinationSet& destinations, const Message& message);
+    void sendTo (const OSCDestinationSet& destinations, const juce::MemoryBlock& datagram);
     void post (std::function<void()> call);
-    bool bindReceiver (int port);
+    bool bindReceiver (int port, bool loopbackOnly);
     void reportStatus (bool isNowListening, const juce::String& text);
+    void reportSubscribers();
+    static Message withArgument (const juce::String& address, OSCArgument argument);
 
-    juce::OSCReceiver receiver;
-    /** The framework's receiver listens on loopback; the guard owns the public port. */
-    std::unique_ptr<juce::DatagramSocket> socket;
+    struct MeterTimer final : juce::Timer
+    {
+        explicit MeterTimer (OSCController& c)
+            : owner (c) {}
+        void timerCallback() override { owner.meterTick(); }
+        OSCController& owner;
+    };
+
     OSCDatagramGuard guard;
-    juce::OSCSender sender;
+    OSCDatagramSender fallbackSender;
+    OSCSubscriptions subscriptions;
+    OSCNearbyNetworks nearby;
+    OSCMeterFrames meterFrames;
+    MeterTimer meterTimer { *this };
+    OSCServiceAdvertiser advertiser;
+    std::vector<float> meterInputs;
+    /** The nearby sender of the datagram being handled (or whose posted call runs). */
+    std::optional<OSCEndpoint> currentSender;
+    std::optional<OSCEndpoint> feedbackTarget;
+    int lastStateCount = 0, lastMeterCount = 0;
+    bool listenLoopbackOnly = false;
+    bool applyingRemoteChange = false;
     std::atomic<int> listeningPort { 0 };
     std::atomic<bool> listening { false };
-    juce::String feedbackIP = "127.0.0.1";
-    int feedbackPort = 9001;
     std::atomic<bool> feedbackConnected { false };
     std::atomic<int> messageCount { 0 };
     AudioRouter& router;

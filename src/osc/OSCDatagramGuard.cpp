@@ -24,19 +24,6 @@ bool OSCDatagramGuard::isWellFormed (const void* data, size_t size)
     return OSCDatagramCodec::isWellFormed (data, size);
 }
 
-bool OSCDatagramGuard::start (int publicPort, int relayPort, bool loopbackOnly)
-{
-    stop();
-
-    if (! bind (publicPort, loopbackOnly))
-        return false;
-
-    relayTarget = relayPort;
-    delivering = false;
-    startThread();
-    return true;
-}
-
 bool OSCDatagramGuard::startDelivering (int publicPort, bool loopbackOnly)
 {
     stop();
@@ -44,7 +31,6 @@ bool OSCDatagramGuard::startDelivering (int publicPort, bool loopbackOnly)
     if (! bind (publicPort, loopbackOnly))
         return false;
 
-    delivering = true;
     current = std::make_shared<bool> (true);
     startThread();
     return true;
@@ -128,7 +114,6 @@ void OSCDatagramGuard::run()
 {
     CrashHandler::prepareThread();
     juce::HeapBlock<char> buffer (65536);
-    const OSCEndpoint relay { juce::IPAddress (127, 0, 0, 1), relayTarget };
 
     while (! threadShouldExit())
     {
@@ -144,10 +129,7 @@ void OSCDatagramGuard::run()
         if (size <= 0)
             continue;
 
-        if (delivering)
-            deliver (buffer, (size_t) size, from);
-        else if (isWellFormed (buffer, (size_t) size))
-            sendTo (relay, buffer, (size_t) size);
+        deliver (buffer, (size_t) size, from);
     }
 }
 

@@ -7,12 +7,9 @@
 #include <memory>
 
 /** Owns the listening socket and stands between the network and everything that reads
-    OSC: each datagram is checked (see OSCDatagramCodec) before anything else sees it.
-    Two modes:
-    - relay (start): well-formed datagrams go on to a loopback port where the
-      framework's receiver listens;
-    - deliver (startDelivering): each datagram is decoded here and every message is
-      handed, with its sender, to onMessage on the message thread.
+    OSC: each datagram is decoded here (see OSCDatagramCodec) and every message is
+    handed, with its sender, to onMessage on the message thread. Nothing else
+    listens, so no other port reaches a parser.
     The socket takes IPv4 and IPv6 when the system has IPv6; it is bound without
     address reuse, so a taken port fails. Start and stop on the message thread.
 */
@@ -22,13 +19,11 @@ public:
     OSCDatagramGuard();
     ~OSCDatagramGuard() override;
 
-    /** Deliver mode: each message of a well-formed datagram, in order, with the address
-        and port it came from. [message thread] */
+    /** Each message of a well-formed datagram, in order, with the address and port it
+        came from. [message thread] */
     std::function<void (const OSCDecodedMessage& message, const OSCEndpoint& sender)> onMessage;
 
-    /** Relay mode: binds the public port and passes datagrams on to relayPort on 127.0.0.1. */
-    bool start (int publicPort, int relayPort, bool loopbackOnly = false);
-    /** Deliver mode: binds the public port and hands decoded messages to onMessage. */
+    /** Binds the public port and hands decoded messages to onMessage. */
     bool startDelivering (int publicPort, bool loopbackOnly = false);
     void stop();
 
@@ -50,8 +45,6 @@ private:
     int handle = -1;
     int family = 0;
     int boundPort = 0;
-    int relayTarget = 0;
-    bool delivering = false;
     /** Posted messages arrive only while the run that read them is still current. */
     std::shared_ptr<bool> current;
 

@@ -33,7 +33,8 @@ OSCSettingsTabContent::OSCSettingsTabContent()
                                 std::pair { &statusLabel, "Status:" },
                                 std::pair { &statusValueLabel, "" },
                                 std::pair { &feedbackLabel, "Feedback Target:" },
-                                std::pair { &feedbackPortLabel, "Port:" } })
+                                std::pair { &feedbackPortLabel, "Port:" },
+                                std::pair { &remoteInfoLabel, "" } })
     {
         addAndMakeVisible (*label);
         label->setText (text, juce::dontSendNotification);
@@ -56,6 +57,19 @@ OSCSettingsTabContent::OSCSettingsTabContent()
         editor->setColour (juce::TextEditor::focusedOutlineColourId, PrimaryLight);
         editor->addListener (this);
     }
+
+    addAndMakeVisible (listenOnBox);
+    listenOnBox.addItem ("All network interfaces", 1);
+    listenOnBox.addItem ("This computer only", 2);
+    listenOnBox.setSelectedId (1, juce::dontSendNotification);
+    listenOnBox.setTooltip ("Where the OSC server listens. OSC has no authentication: keep it on a trusted network.");
+    remoteInfoLabel.setJustificationType (juce::Justification::centredRight);
+    listenOnBox.onChange = [this]
+    {
+        if (onLoopbackOnlyChanged)
+            onLoopbackOnlyChanged (listenOnBox.getSelectedId() == 2);
+    };
+    showRemoteInfo();
 
     addAndMakeVisible (copyButton);
     copyButton.setColour (juce::TextButton::buttonColourId, juce::Colour (fieldBackground));
@@ -108,6 +122,37 @@ void OSCSettingsTabContent::setStatus (bool isListening, const juce::String& tex
 
     if (localAddress.isNotEmpty() && buttonText != "Copy to Clipboard" && buttonText != "Copied!")
         copyButton.setButtonText ("Copy " + localAddress + ":" + juce::String (shownPort()));
+}
+
+void OSCSettingsTabContent::setLoopbackOnly (bool loopbackOnly)
+{
+    listenOnBox.setSelectedId (loopbackOnly ? 2 : 1, juce::dontSendNotification);
+}
+
+void OSCSettingsTabContent::setSubscriberCount (int stateSubscribers, int meterCount)
+{
+    subscribers = stateSubscribers;
+    meterSubscribers = meterCount;
+    showRemoteInfo();
+}
+
+void OSCSettingsTabContent::setAdvertisingStatus (const juce::String& text)
+{
+    advertisingText = text;
+    showRemoteInfo();
+}
+
+void OSCSettingsTabContent::showRemoteInfo()
+{
+    const auto separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
+    juce::String line;
+
+    if (advertisingText.isNotEmpty())
+        line << advertisingText << separator;
+
+    line << "Subscribers: " << subscribers << separator << "Meter subscribers: " << meterSubscribers;
+    remoteInfoLabel.setText (line, juce::dontSendNotification);
+    resized();
 }
 
 juce::String OSCSettingsTabContent::findLocalAddress()
@@ -216,5 +261,11 @@ void OSCSettingsTabContent::resized()
                { &feedbackIPEditor, 110 },
                { nullptr, 6 },
                { &feedbackPortLabel, 35 },
-               { &feedbackPortEditor, 60 } });
+               { &feedbackPortEditor, 60 },
+               { nullptr, 12 },
+               { &listenOnBox, 180 } });
+
+    // DNS-SD and subscribers at the right of the status row, which status texts leave free.
+    const auto infoWidth = juce::jmin (W / 2, remoteInfoLabel.getFont().getStringWidth (remoteInfoLabel.getText()) + 12);
+    remoteInfoLabel.setBounds (16 + W - infoWidth, top, infoWidth, 30);
 }

@@ -17,9 +17,16 @@ public:
     std::function<void (bool)> onEnabledChanged;
     std::function<void (int)> onListenPortChanged;
     std::function<void (const juce::String& ip, int port)> onFeedbackTargetChanged;
+    /** "This computer only" (true) or "All network interfaces" (false) chosen. */
+    std::function<void (bool loopbackOnly)> onLoopbackOnlyChanged;
 
     void setSettings (bool enabled, int port, const juce::String& feedbackIP, int feedbackPort);
     void setStatus (bool isListening, const juce::String& text);
+    void setLoopbackOnly (bool loopbackOnly);
+    /** The live subscriber counts, shown beside the DNS-SD status. */
+    void setSubscriberCount (int stateSubscribers, int meterSubscribers);
+    /** "Advertised as <name>", "Not advertised (no DNS-SD service)" or empty. */
+    void setAdvertisingStatus (const juce::String& text);
 
     /** The port the server really listens on, which the status line and the copy
         button name; after a fallback it differs from the requested one. */
@@ -40,6 +47,8 @@ public:
     juce::TextEditor& getFeedbackIPEditor() noexcept { return feedbackIPEditor; }
     juce::TextEditor& getFeedbackPortEditor() noexcept { return feedbackPortEditor; }
     juce::Label& getStatusValueLabel() noexcept { return statusValueLabel; }
+    juce::Label& getRemoteInfoLabel() noexcept { return remoteInfoLabel; }
+    juce::ComboBox& getListenOnBox() noexcept { return listenOnBox; }
     juce::TextButton& getCopyButton() noexcept { return copyButton; }
     int getListenPort() const noexcept { return listenPort; }
 
@@ -52,9 +61,13 @@ public:
 private:
     void commit (juce::TextEditor& editor);
     int shownPort() const noexcept;
+    void showRemoteInfo();
 
     juce::ToggleButton enableToggle { "Enable OSC" };
-    juce::Label listenPortLabel, statusLabel, statusValueLabel, feedbackLabel, feedbackPortLabel;
+    juce::Label listenPortLabel, statusLabel, statusValueLabel, feedbackLabel, feedbackPortLabel, remoteInfoLabel;
+    juce::ComboBox listenOnBox;
+    juce::String advertisingText;
+    int subscribers = 0, meterSubscribers = 0;
     juce::TextEditor listenPortEditor, feedbackIPEditor, feedbackPortEditor;
     juce::TextButton copyButton { "Copy to Clipboard" };
     juce::String localAddress;

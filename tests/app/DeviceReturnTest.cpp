@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P (
         ChoiceCase { "InTheWindow", [] (Window& w)
                      { w.selectors().input.setText ("Other", juce::sendNotificationAsync); } },
         ChoiceCase { "OverOSC", [] (Window& w)
-                     { w.osc().oscMessageReceived (juce::OSCMessage ("/device/input/select", juce::String ("Other"))); } },
+                     { w.osc().handleMessage ({ "/device/input/select", { OSCArgument::string ("Other") } }); } },
         ChoiceCase { "ByAConfigurationLoad", [] (Window& w)
                      {
                          ConfigFile file;

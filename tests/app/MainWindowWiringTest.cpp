@@ -5,6 +5,7 @@
 #include "support/ComponentProbe.h"
 #include "support/MainWindowProbe.h"
 #include "support/MessagePump.h"
+#include "support/OSCPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ TEST (WindowWiring, ATypedTrackNameReachesTheStripAndTheSession)
 TEST (WindowWiring, OSCRequestsReachTheStripsRowsAndFader)
 {
     Window w;
-    w.osc().oscMessageReceived (juce::OSCMessage ("/channel/select", 4));
-    w.osc().oscMessageReceived (juce::OSCMessage ("/channel/6/name", juce::String ("Keys")));
-    w.osc().oscMessageReceived (juce::OSCMessage ("/output/gain/linear", 0.5f));
+    w.osc().handleMessage ({ "/channel/select", { OSCArgument::int32 (4) } });
+    w.osc().handleMessage ({ "/channel/6/name", { OSCArgument::string ("Keys") } });
+    w.osc().handleMessage ({ "/output/gain/linear", { OSCArgument::float32 (0.5f) } });
     pumpMessages (50);
 
     EXPECT_TRUE (w.strips().getStrip (3)->getSelected());
@@ -128,5 +129,33 @@ TEST (WindowWiring, AConfigurationFileGoesOutAndComesBackThroughTheSession)
     EXPECT_EQ (w.tracks()->getItem (1)->getName(), "Snare");
     EXPECT_EQ (w.router().getGain(), 0.0f);
     EXPECT_EQ (w.outputMeter()->getGainDb(), -60.0f);
+}
+TEST (WindowWiring, EveryChangeInTheWindowOrFromAFileReachesASubscriber)
+{
+    Window w;
+    ASSERT_EQ (w.strips().getNumStrips(), 8);
+    OSCPeer phone;
+    w.osc().handleMessage ({ "/subscribe", {} }, phone.endpoint());
+    EXPECT_EQ (phone.received(), juce::StringArray ("/subscribed i 10"));
+
+    w.click (2);
+    w.outputMeter()->onGainChanged (-6.0f);
+    w.selectors().pair.setSelectedItemIndex (1, juce::sendNotificationSync);
+    auto& row = *w.tracks()->getItem (4);
+    row.getNameEditor().setText ("Vox", juce::dontSendNotification);
+    row.handleTextEditorReturnKey();
+    pumpMessages (30);
+    EXPECT_EQ (phone.received(), juce::StringArray ({ "/status/selected-channel i 3", "/status/gain f -6.000", "/status/selected-output-pair i 1", "/channel/5/name s Vox" }));
+
+    ConfigFile loaded;
+    w.session().gatherConfiguration (loaded);
+    loaded.setup.trackNames = { { 1, "Snare" } };
+    loaded.setup.outputGain = 0.5f;
+    w.session().applyConfiguration (loaded);
+    pumpMessages (50);
+    const auto fromFile = phone.received();
+    EXPECT_TRUE (fromFile.contains ("/channel/2/name s Snare")) << fromFile.joinIntoString (" | ");
+    EXPECT_TRUE (fromFile.contains ("/channel/5/name s Input 5")) << fromFile.joinIntoString (" | "); // its name gone
+    EXPECT_TRUE (fromFile.contains ("/status/gain f -6.021")) << fromFile.joinIntoString (" | ");
 }
 } // namespace

@@ -21,7 +21,7 @@ bool sameRecord (const ConfigFile& a, const ConfigFile& b)
     return a.setup.inputDevice == b.setup.inputDevice && a.setup.outputDevice == b.setup.outputDevice
            && a.setup.outputPair == b.setup.outputPair && a.setup.outputGain == b.setup.outputGain && a.setup.trackNames == b.setup.trackNames
            && a.setup.osc.enabled == b.setup.osc.enabled && a.setup.osc.listenPort == b.setup.osc.listenPort && a.setup.osc.feedbackIP == b.setup.osc.feedbackIP
-           && a.setup.osc.feedbackPort == b.setup.osc.feedbackPort;
+           && a.setup.osc.feedbackPort == b.setup.osc.feedbackPort && a.setup.osc.loopbackOnly == b.setup.osc.loopbackOnly;
 }
 
 TEST (ConfigurationFiles, DefaultAndFullRecordsComeBackUnchanged)
@@ -38,6 +38,7 @@ TEST (ConfigurationFiles, DefaultAndFullRecordsComeBackUnchanged)
     full.setup.osc.listenPort = 9100;
     full.setup.osc.feedbackIP = "10.0.0.9";
     full.setup.osc.feedbackPort = 9200;
+    full.setup.osc.loopbackOnly = true;
     EXPECT_TRUE (sameRecord (roundTrip (full), full));
 }
 

@@ -126,8 +126,10 @@ TEST (SessionKeeper, OSCSettingsAreStoredAndAppliedOnlyWhereTheyMatter)
     k.keeper.setOSCEnabled (true);
     k.keeper.setOSCListenPort (9400);
     k.keeper.setOSCFeedbackTarget ("10.0.0.2", 9500);
+    k.keeper.setOSCLoopbackOnly (true);
 
-    EXPECT_EQ (k.steps, juce::StringArray ({ "osc 1 9300", "osc 1 9400", "feedback 10.0.0.2 9500" }));
+    EXPECT_EQ (k.steps, juce::StringArray ({ "osc 1 9300", "osc 1 9400", "feedback 10.0.0.2 9500", "osc 1 9400" }));
+    EXPECT_TRUE (k.config.setup.osc.loopbackOnly);
     EXPECT_EQ (k.config.setup.osc.feedbackIP, "10.0.0.2");
     EXPECT_EQ (k.config.setup.osc.feedbackPort, 9500);
 }

@@ -2,7 +2,7 @@
 # Discovery: the OSC port is advertised over DNS-SD as "_osc._udp" on the port
 # actually bound (also when the first is taken, under Avahi's alternative name),
 # said "Not advertised (no DNS-SD service)" with no daemon, and gone once withdrawn
-# or quit. Everything runs in a network namespace of its own that has only
+# or quit; the same for the app itself. Everything runs in a network namespace of its own that has only
 # loopback, with a system bus and an Avahi daemon of its own: nothing is ever
 # announced on the machine's network.
 
@@ -128,5 +128,21 @@ wait_for_line second "status: " 10
 quit first
 expect_services ""
 quit second
+
+# The app itself, with 9000 taken: found on the port it bound, gone when OSC is
+# switched off, back when on, gone after quit.
+oscdump 9000 > /dev/null 2>&1 &
+E2E_PIDS+=($!)
+e2e_start_jack
+e2e_start_display
+e2e_start_app "$E2E_APP"
+e2e_enable_osc
+expect_services "$name;9001"
+e2e_click 66 532   # "Enable OSC" off
+expect_services ""
+e2e_click 66 532   # and on again
+expect_services "$name;9001"
+e2e_quit_app
+expect_services ""
 
 echo "osc_discovery: passed"

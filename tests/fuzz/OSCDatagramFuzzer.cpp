@@ -1,5 +1,5 @@
-// Arbitrary datagrams on the listen port: the framework's OSC parser and the
-// controller behind it never crash, and the routing state stays within what the
+// Arbitrary datagrams on the listen port: the decoder and the controller behind
+// it never crash, and the routing state stays within what the
 // address table allows.
 
 #include "support/ControllerRig.h"
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     r.osc.timerCallback(); // every input gets past the rate limit
     r.peer.write ("127.0.0.1", r.osc.getListeningPort(), data, (int) juce::jmin (size, (size_t) 65000));
 
-    // Let the receive thread parse it and the message thread handle it.
+    // Let the receive thread decode it and the message thread handle it.
     const auto end = juce::Time::getMillisecondCounter() + 3;
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))

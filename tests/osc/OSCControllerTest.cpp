@@ -1,9 +1,12 @@
+#include "osc/OSCDatagramCodec.h"
 #include "support/CaseName.h"
 #include "support/ControllerRig.h"
 #include "support/LogCapture.h"
 #include "support/MessagePump.h"
+#include "support/OSCPeer.h"
 
 #include <gtest/gtest.h>
+#include <juce_osc/juce_osc.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -71,10 +74,10 @@ struct Rig : ControllerRig
         pumpMessages (50);
     }
 
-    juce::StringArray send (const juce::OSCMessage& message)
+    juce::StringArray send (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt)
     {
         catcher.received.clear();
-        osc.oscMessageReceived (message);
+        osc.handleMessage (message, sender);
         pumpMessages (80);
         return catcher.received;
     }
@@ -82,19 +85,26 @@ struct Rig : ControllerRig
     FeedbackCatcher catcher;
 };
 
-juce::OSCMessage message (const juce::String& address) { return juce::OSCMessage (juce::OSCAddressPattern (address)); }
+OSCArgument argument (int v) { return OSCArgument::int32 (v); }
+OSCArgument argument (float v) { return OSCArgument::float32 (v); }
+OSCArgument argument (const juce::String& v) { return OSCArgument::string (v); }
+OSCArgument argument (OSCArgument v) { return v; }
 
 template <typename... Args>
-juce::OSCMessage message (const juce::String& address, Args... args)
+OSCDecodedMessage message (const juce::String& address, Args... args)
 {
-    return juce::OSCMessage (juce::OSCAddressPattern (address), args...);
+    return { address, { argument (args)... } };
 }
+
+OSCArgument h (juce::int64 v) { return OSCArgument::int64 (v); }
+OSCArgument d (double v) { return OSCArgument::float64 (v); }
+const auto nan = std::numeric_limits<double>::quiet_NaN();
 
 //==============================================================================
 struct AddressCase
 {
     const char* name;
-    juce::OSCMessage request;
+    OSCDecodedMessage request;
     juce::StringArray replies;
     std::function<void (const Rig&)> check = [] (const Rig&) {};
 
@@ -125,7 +135,16 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "SelectZeroDeselects", message ("/channel/select", 0), { "/status/selected-channel i 0", "/status/selected-channel i 0" }, selected (-1) },
         AddressCase { "SelectTooHigh", message ("/channel/select", 129), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
         AddressCase { "SelectNegative", message ("/channel/select", -1), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
-        AddressCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/status/selected-channel i 3", "/status/selected-channel i 3" }, selected (2) },
+        AddressCase { "SelectWithAnInt64", message ("/channel/select", h (4)), { "/status/selected-channel i 4", "/status/selected-channel i 4" }, selected (3) },
+        AddressCase { "SelectWithADouble", message ("/channel/select", d (5.0)), { "/status/selected-channel i 5", "/status/selected-channel i 5" }, selected (4) },
+        AddressCase { "SelectWithNegativeZero", message ("/channel/select", d (-0.0)), { "/status/selected-channel i 0", "/status/selected-channel i 0" }, selected (-1) },
+        AddressCase { "SelectWithAFraction", message ("/channel/select", 2.5f), { "/error s /channel/select requires int argument" }, selected (-1) },
+        AddressCase { "SelectWithADoubleFraction", message ("/channel/select", d (2.25)), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithNaN", message ("/channel/select", d (nan)), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithInfinity", message ("/channel/select", std::numeric_limits<float>::infinity()), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithAWholeFloatTooHigh", message ("/channel/select", 200.0f), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        AddressCase { "SelectWithAnInt64BeyondInt32", message ("/channel/select", h (4294967299LL)), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
         AddressCase { "SelectWithTwoInts", message ("/channel/select", 3, 4), { "/error s /channel/select requires int argument" } },
         AddressCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1", "/status/selected-channel i 1" }, selected (0) },
         AddressCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8", "/status/selected-channel i 8" }, selected (7) },
@@ -137,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "PairSixtyThree", message ("/output/pair", 63), { "/status/selected-output-pair i 63" }, [] (const Rig& r)
                       { EXPECT_EQ (r.router.getSelectedOutputPair(), 63); } },
         AddressCase { "PairSixtyFour", message ("/output/pair", 64), { "/error s Output pair out of range (0-63)" } },
+        AddressCase { "PairWithAFloat", message ("/output/pair", 2.0f), { "/status/selected-output-pair i 2" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 2); } },
+        AddressCase { "PairWithAnInt64", message ("/output/pair", h (5)), { "/status/selected-output-pair i 5" } },
+        AddressCase { "PairWithADoubleTooHigh", message ("/output/pair", d (64.0)), { "/error s Output pair out of range (0-63)" } },
+        AddressCase { "PairWithAFraction", message ("/output/pair", d (1.5)), { "/error s /output/pair requires int argument" } },
         AddressCase { "PairWithAString", message ("/output/pair", juce::String ("1")), { "/error s /output/pair requires int argument" } },
         AddressCase { "GainDbFloor", message ("/output/gain/db", -100.0f), { "/status/gain f -100.000" }, [] (const Rig& r)
                       { EXPECT_EQ (r.router.getGain(), 0.0f); } },
@@ -144,9 +168,18 @@ INSTANTIATE_TEST_SUITE_P (
                       { EXPECT_EQ (r.router.getGain(), 10.0f); } },
         AddressCase { "GainDbTooLow", message ("/output/gain/db", -100.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
         AddressCase { "GainDbTooHigh", message ("/output/gain/db", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/error s /output/gain/db requires float argument" } },
+        AddressCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/status/gain f 3.000" } },
+        AddressCase { "GainDbWithAnInt64", message ("/output/gain/db", h (-6)), { "/status/gain f -6.000" } },
+        AddressCase { "GainDbWithADouble", message ("/output/gain/db", d (-6.5)), { "/status/gain f -6.500" } },
+        AddressCase { "GainDbWithAnIntTooHigh", message ("/output/gain/db", 21), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithNaN", message ("/output/gain/db", d (nan)), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithAString", message ("/output/gain/db", juce::String ("3")), { "/error s /output/gain/db requires float argument" } },
         AddressCase { "GainLinearZero", message ("/output/gain/linear", 0.0f), { "/status/gain f -100.000" } },
         AddressCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithAnInt", message ("/output/gain/linear", 1), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithADouble", message ("/output/gain/linear", d (1.0)), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithAnInt64TooHigh", message ("/output/gain/linear", h (11)), { "/error s Gain out of range (0.0-10.0)" } },
+        AddressCase { "GainLinearWithInfinity", message ("/output/gain/linear", d (std::numeric_limits<double>::infinity())), { "/error s Gain out of range (0.0-10.0)" } },
         AddressCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const Rig& r)
                       { EXPECT_EQ (r.router.getGain(), 1.0f); } },
         AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" }, [] (const Rig& r)
@@ -218,33 +251,19 @@ TEST (OSCRequests, ChannelNamesAreCutToSixtyFourCharacters)
     EXPECT_EQ (OSCController::parseChannelNumber ("/channel/99999999999999/name"), std::numeric_limits<int>::max());
 }
 
-TEST (OSCRequests, BundlesAreWalkedToAnyDepth)
-{
-    Rig rig;
-    juce::OSCBundle inner;
-    inner.addElement (message ("/ping"));
-    juce::OSCBundle outer;
-    outer.addElement (inner);
-
-    rig.catcher.received.clear();
-    rig.osc.oscBundleReceived (outer);
-    pumpMessages (80);
-    EXPECT_EQ (rig.catcher.received, juce::StringArray ("/pong"));
-}
-
 TEST (OSCRequests, TheThousandAndFirstMessageIsDroppedUntilTheReset)
 {
     Rig rig;
     rig.osc.timerCallback();
 
     for (int i = 0; i < 1000; ++i)
-        rig.osc.oscMessageReceived (message ("/output/pair", 1));
+        rig.osc.handleMessage (message ("/output/pair", 1));
 
-    rig.osc.oscMessageReceived (message ("/output/pair", 2));
+    rig.osc.handleMessage (message ("/output/pair", 2));
     EXPECT_EQ (rig.router.getSelectedOutputPair(), 1);
 
     rig.osc.timerCallback();
-    rig.osc.oscMessageReceived (message ("/output/pair", 3));
+    rig.osc.handleMessage (message ("/output/pair", 3));
     EXPECT_EQ (rig.router.getSelectedOutputPair(), 3);
 }
 
@@ -320,6 +339,41 @@ TEST (OSCListening, ATakenPortFallsBackToTheNextEvenAgainstAnotherInstance)
     EXPECT_EQ (status, "Port " + juce::String (port) + " in use, listening on " + juce::String (second.osc.getListeningPort()));
 }
 
+/** Whether a UDP socket of this machine is bound to the port, as /proc lists it:
+    "0100007F" for 127.0.0.1, "00000000" for every IPv4 interface, "" for none. */
+juce::String boundAddressOf (int port)
+{
+    const auto hexPort = juce::String::toHexString (port).paddedLeft ('0', 4).toUpperCase();
+
+    for (const auto* table : { "/proc/net/udp", "/proc/net/udp6" })
+        for (const auto& line : juce::StringArray::fromLines (juce::File (table).loadFileAsString()))
+        {
+            const auto local = juce::StringArray::fromTokens (line.trim(), " ", "")[1];
+
+            if (local.endsWith (":" + hexPort))
+                return local.upToFirstOccurrenceOf (":", false, false);
+        }
+
+    return {};
+}
+
+TEST (OSCListening, ThisComputerOnlyListensOnLoopbackAndTheChoiceRebinds)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    settings.loopbackOnly = true;
+    rig.osc.applySettings (settings);
+    ASSERT_TRUE (rig.osc.isListening());
+    EXPECT_EQ (boundAddressOf (settings.listenPort), "0100007F");
+
+    settings.loopbackOnly = false;
+    rig.osc.applySettings (settings);
+    EXPECT_NE (boundAddressOf (settings.listenPort), "0100007F"); // every interface again
+    EXPECT_NE (boundAddressOf (settings.listenPort), "");
+}
+
 TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
 {
     juce::String status;
@@ -347,7 +401,24 @@ TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
     EXPECT_TRUE (log.contains ("[Config] [WARNING] OSC: Failed to bind to port 65530 (or subsequent 9 ports)"));
 }
 
-TEST (OSCListening, DatagramsOnTheListenPortReachTheController)
+juce::MemoryBlock nestedBundleOf (const OSCDecodedMessage& message)
+{
+    auto packet = OSCDatagramCodec::encode (message);
+
+    for (int depth = 0; depth < 2; ++depth)
+    {
+        juce::MemoryBlock bundle ("#bundle\0\0\0\0\0\0\0\0\1", 16);
+        char length[4];
+        OSCDatagramCodec::writeBigEndian32 (length, (juce::uint32) packet.getSize());
+        bundle.append (length, 4);
+        bundle.append (packet.getData(), packet.getSize());
+        packet = bundle;
+    }
+
+    return packet;
+}
+
+TEST (OSCListening, DatagramsOnTheListenPortReachTheControllerAndItsSenderIsAnswered)
 {
     Rig rig;
     OSCSettings settings;
@@ -356,13 +427,16 @@ TEST (OSCListening, DatagramsOnTheListenPortReachTheController)
     settings.feedbackPort = rig.catcher.port;
     rig.osc.applySettings (settings);
 
-    juce::OSCSender peer;
-    ASSERT_TRUE (peer.connect ("127.0.0.1", rig.osc.getListeningPort()));
+    OSCPeer client;
     rig.catcher.received.clear();
-    peer.send (message ("/channel/select", 5));
+    client.send (rig.osc.getListeningPort(), nestedBundleOf (message ("/channel/select", 5.0f)));
+    client.send (rig.osc.getListeningPort(), OSCDatagramCodec::encode (message ("/ping")));
     pumpMessages (200);
 
     EXPECT_EQ (rig.router.getSelectedInputChannel(), 4);
     EXPECT_TRUE (rig.catcher.received.contains ("/status/selected-channel i 5"));
+    int from = 0;
+    EXPECT_EQ (client.received (&from), juce::StringArray ({ "/status/selected-channel i 5", "/pong" }));
+    EXPECT_EQ (from, rig.osc.getListeningPort());
 }
 } // namespace

@@ -188,28 +188,10 @@ TEST (OSCDatagramGuardDelivery, NothingArrivesAfterStop)
     EXPECT_TRUE (g.received.empty());
 }
 
-TEST (OSCDatagramGuardRelay, WellFormedDatagramsStillReachTheRelayPort)
-{
-    juce::DatagramSocket relay (false);
-    ASSERT_TRUE (relay.bindToPort (0, "127.0.0.1"));
-    OSCDatagramGuard guard;
-    ASSERT_TRUE (guard.start (0, relay.getBoundPort()));
-
-    juce::DatagramSocket client (false);
-    client.write ("127.0.0.1", guard.getBoundPort(), "/pingpin", 8); // no NUL: dropped
-    client.write ("127.0.0.1", guard.getBoundPort(), ping.data(), (int) ping.size());
-
-    char buffer[64];
-    ASSERT_EQ (relay.waitUntilReady (true, 2000), 1);
-    ASSERT_EQ (relay.read (buffer, sizeof (buffer), false), (int) ping.size());
-    EXPECT_EQ (std::string (buffer, ping.size()), ping);
-}
-
-TEST (OSCDatagramGuardRelay, ATakenPortFails)
+TEST (OSCDatagramGuardBinding, ATakenPortFails)
 {
     OSCDatagramGuard first, second;
-    ASSERT_TRUE (first.start (0, 1));
-    EXPECT_FALSE (second.start (first.getBoundPort(), 1));
+    ASSERT_TRUE (first.startDelivering (0));
     EXPECT_FALSE (second.startDelivering (first.getBoundPort()));
 }
 } // namespace

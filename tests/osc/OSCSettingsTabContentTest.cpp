@@ -102,4 +102,21 @@ TEST (OSCTab, TheRowsAreCentredAndFilledFromTheLeft)
     EXPECT_EQ (t.tab.getListenPortEditor().getBounds(), juce::Rectangle<int> (203, 55, 60, 30));
     EXPECT_EQ (t.tab.getFeedbackPortEditor().getBounds(), juce::Rectangle<int> (531, 55, 60, 30));
 }
+TEST (OSCTab, ShowsDiscoveryAndSubscribersAndChoosesWhereItListens)
+{
+    Tab t;
+    t.tab.setAdvertisingStatus ("Not advertised (no DNS-SD service)");
+    t.tab.setSubscriberCount (2, 1);
+    EXPECT_TRUE (t.tab.getRemoteInfoLabel().getText().startsWith ("Not advertised (no DNS-SD service)"));
+    EXPECT_TRUE (t.tab.getRemoteInfoLabel().getText().contains ("Subscribers: 2"));
+    EXPECT_TRUE (t.tab.getRemoteInfoLabel().getText().contains ("Meter subscribers: 1"));
+
+    std::vector<bool> chosen;
+    t.tab.onLoopbackOnlyChanged = [&] (bool loopbackOnly)
+    { chosen.push_back (loopbackOnly); };
+    t.tab.setLoopbackOnly (true); // shown, not reported
+    EXPECT_EQ (t.tab.getListenOnBox().getText(), "This computer only");
+    t.tab.getListenOnBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (chosen, std::vector<bool> ({ false }));
+}
 } // namespace

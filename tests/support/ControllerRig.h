@@ -14,10 +14,13 @@ struct ControllerRig
 {
     ControllerRig();
 
+    /** The subscriptions' clock in seconds; tests move it. */
+    double now = 0.0;
     SetupRecord setup;
     ChannelModel channels { setup };
     AudioRouter router;
-    OSCController osc { router };
+    OSCController osc { router, [this]
+                        { return now; } };
     MonitorSwitches switches { router };
     ClipIndicators clips { router.clipFlags };
     juce::StringArray deviceNames { "Eight", "Other" };

@@ -1,0 +1,33 @@
+// A remote surface built on osc.js, as phone and browser control apps are: every
+// number goes out as a float. It sends one message from its own UDP port, then
+// prints what comes back for a while, one line per message:
+//   <ms since start> <from port> <address> <args...>
+//
+//   node client.js APP_PORT LISTEN_MS ADDRESS [ARG...]
+//
+// ARG: a number (sent as float "f") or anything else (sent as string "s").
+"use strict";
+
+const osc = require ("osc");
+
+const [appPort, listenMs, address, ...rest] = process.argv.slice (2);
+// What osc.js does with a plain number: it goes out as a float.
+const args = rest.map ((a) => (a !== "" && !isNaN (Number (a)) ? { type: "f", value: Number (a) } : { type: "s", value: a }));
+
+const port = new osc.UDPPort ({ localAddress: "127.0.0.1", localPort: 0, metadata: true });
+const start = Date.now();
+
+port.on ("message", (message, timeTag, info) => {
+    const values = message.args.map ((a) => (a.type === "f" || a.type === "d" ? a.value.toFixed (3) : String (a.value)));
+    console.log ([Date.now() - start, info.port, message.address, ...values].join (" "));
+});
+
+port.on ("error", (e) => console.error ("osc.js: " + e.message));
+
+port.on ("ready", () => {
+    console.log ("local-port " + port.socket.address().port);
+    port.send ({ address, args }, "127.0.0.1", Number (appPort));
+    setTimeout (() => port.close(), Number (listenMs));
+});
+
+port.open();
