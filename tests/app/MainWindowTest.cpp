@@ -133,8 +133,14 @@ TEST (AppLook, TheMenuBarItsMenusAndAlertsFollowThePalette)
     EXPECT_EQ (&w.window->getMenuBarComponent()->getLookAndFeel(), &palette);
 
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Palette Check", "An alert.", "OK");
-    pumpMessages (100);
-    auto* alert = ComponentProbe::windowNamed ("Palette Check");
+    // Under load the alert may take a while to come up.
+    juce::Component* alert = nullptr;
+    for (int tries = 0; tries < 30 && alert == nullptr; ++tries)
+    {
+        pumpMessages (100);
+        alert = ComponentProbe::windowNamed ("Palette Check");
+    }
+
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (&alert->getLookAndFeel(), &palette);
     const auto shot = alert->createComponentSnapshot (alert->getLocalBounds());
@@ -145,11 +151,15 @@ TEST (AppLook, TheMenuBarItsMenusAndAlertsFollowThePalette)
     juce::PopupMenu menu;
     menu.addItem (1, "An item");
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (w.window->getMenuBarComponent()));
-    pumpMessages (100);
     juce::Component* popup = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != w.window.get() && c->isShowing())
-            popup = c;
+    for (int tries = 0; tries < 30 && popup == nullptr; ++tries)
+    {
+        pumpMessages (100);
+
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != w.window.get() && c->isShowing())
+                popup = c;
+    }
     ASSERT_NE (popup, nullptr);
     const auto menuShot = popup->createComponentSnapshot (popup->getLocalBounds());
     EXPECT_TRUE (ComponentProbe::anyPixelNear (menuShot, menuShot.getBounds(), ColorScheme::BackgroundMedium, 2));

@@ -202,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P (
         AddressCase { "MuteWithoutArgumentIsAQuery", message ("/output/mute"), { "/status/mute i 0" } },
         AddressCase { "StatusDim", message ("/status/dim"), { "/status/dim i 0" } },
         AddressCase { "StatusMute", message ("/status/mute"), { "/status/mute i 0" } },
-        AddressCase { "DimWithAFloat", message ("/output/dim", 1.0f), { "/error s /output/dim requires int argument" } },
+        AddressCase { "DimWithAWholeFloat", message ("/output/dim", 1.0f), { "/status/dim i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isDimmed()); } },
+        AddressCase { "DimWithAFraction", message ("/output/dim", 0.5f), { "/error s /output/dim requires int argument" } },
+        AddressCase { "MuteWithAWholeFloatOutOfRange", message ("/output/mute", 2.0f), { "/error s Mute must be 0 or 1" } },
         AddressCase { "MuteWithAString", message ("/output/mute", juce::String ("1")), { "/error s /output/mute requires int argument" } },
         AddressCase { "DimWithTwoInts", message ("/output/dim", 1, 1), { "/error s /output/dim requires int argument" } },
         AddressCase { "DimTwo", message ("/output/dim", 2), { "/error s Dim must be 0 or 1" }, [] (const Rig& r)
