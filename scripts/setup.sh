@@ -25,9 +25,14 @@ packages=(
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
     # the discovery test: its own network namespace with its own bus and Avahi daemon
     avahi-daemon avahi-utils util-linux iproute2
-    # the remote-surface test's client, built on osc.js from npm
-    nodejs npm
 )
+
+# The remote-surface test's client is built on osc.js from npm. A machine whose
+# Node.js already brings npm (as other distributions' packages do) keeps it: Debian's
+# npm package would conflict with that Node.js.
+if ! command -v npm > /dev/null; then
+    packages+=(nodejs npm)
+fi
 
 # PipeWire's ALSA plug-in is only downloaded: installed, it would point every
 # user's default ALSA device at PipeWire. The tests unpack it for themselves.
