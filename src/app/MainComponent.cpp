@@ -10,6 +10,7 @@
 #include "app/OverlayHost.h"
 #include "app/RemoteChannelHooks.h"
 #include "app/RemoteMonitorHooks.h"
+#include "app/RemoteStatusHooks.h"
 #include "app/SessionHooks.h"
 #include "app/StripGridLayout.h"
 #include "app/TabFactories.h"
@@ -215,34 +216,7 @@ void MainComponent::installOSCHooks()
     osc.onGainSet = [this] (float gain)
     { showGain (gain); };
 
-    osc.onStatusChanged = [this] (bool listening, const juce::String& text)
-    {
-        if (oscSettingsTab != nullptr)
-        {
-            oscSettingsTab->setBoundPort (oscController->getListeningPort());
-            oscSettingsTab->setStatus (listening, text);
-        }
-    };
-    osc.onSubscribersChanged = [this] (int state, int meters)
-    {
-        if (oscSettingsTab != nullptr)
-            oscSettingsTab->setSubscriberCount (state, meters);
-    };
-    osc.onAdvertisingChanged = [this] (const juce::String& text)
-    {
-        if (oscSettingsTab != nullptr)
-            oscSettingsTab->setAdvertisingStatus (text);
-    };
-    // The positions the meters show now; the audio thread is not asked.
-    osc.readMeterLevels = [this] (std::vector<float>& inputs, float& output)
-    {
-        inputs.resize ((size_t) channelStripManager.getNumStrips());
-
-        for (int i = 0; i < (int) inputs.size(); ++i)
-            inputs[(size_t) i] = AudioMeterBase::levelToPosition (channelStripManager.getStrip (i)->getDisplayLevel());
-
-        output = outputMeter != nullptr ? AudioMeterBase::levelToPosition (outputMeter->getDisplayLevel()) : 0.0f;
-    };
+    RemoteStatusHooks::connect (osc, oscSettingsTab, channelStripManager, outputMeter);
 }
 
 void MainComponent::installCommands()

@@ -14,8 +14,20 @@ bool hasOneArgument (const OSCDecodedMessage& message, char type)
 } // namespace
 
 OSCController::OSCController (AudioRouter& routerToUse, OSCSubscriptions::Clock clock)
-    : subscriptions (std::move (clock)), router (routerToUse)
+    : streams (std::move (clock)), router (routerToUse)
 {
+    streams.onSend = [this] (const OSCDestinationSet& destinations, const juce::MemoryBlock& datagram)
+    { sendTo (destinations, datagram); };
+    streams.readMeterLevels = [this] (std::vector<float>& inputs, float& output)
+    {
+        if (readMeterLevels)
+            readMeterLevels (inputs, output);
+    };
+    streams.onSubscribersChanged = [this] (int state, int meters)
+    {
+        if (onSubscribersChanged)
+            onSubscribersChanged (state, meters);
+    };
     guard.onMessage = [this] (const OSCDecodedMessage& message, const OSCEndpoint& from)
     { handleMessage (message, from); };
     advertiser.onStatusChanged = [this] (const juce::String& text)
@@ -30,7 +42,6 @@ OSCController::~OSCController()
 {
     *alive = false;
     stopTimer();
-    meterTimer.stopTimer();
     stopListening();
 }
 
@@ -38,7 +49,7 @@ OSCController::~OSCController()
 void OSCController::timerCallback()
 {
     messageCount.store (0);
-    reportSubscribers(); // expiry shows without any traffic
+    streams.reportSubscribers(); // expiry shows without any traffic
 }
 
 void OSCController::handleMessage (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender)
@@ -300,67 +311,7 @@ void OSCController::handleSubscribe (const Message& request, OSCSubscriptions::K
         client.port = port.value;
     }
 
-    // The answer goes where the stream will go, as well as to the sender.
-    auto destinations = OSCDestinationSet::forAnswer (feedbackTarget, currentSender);
-    destinations.add (client);
-
-    if (! subscribe)
-    {
-        subscriptions.unsubscribe (kind, client);
-        sendTo (destinations, Message { kind == OSCSubscriptions::Kind::state ? "/unsubscribed" : "/unsubscribed", {} });
-        return reportSubscribers();
-    }
-
-    if (! subscriptions.subscribe (kind, client))
-        return sendTo (destinations, withArgument ("/error", OSCArgument::string (OSCSubscriptions::tooManyText())));
-
-    sendTo (destinations, withArgument ("/subscribed", OSCArgument::int32 ((int) OSCSubscriptions::lifetimeSeconds)));
-
-    if (kind == OSCSubscriptions::Kind::meters)
-    {
-        meterFrames.sendNextFrame();
-
-        if (! meterTimer.isTimerRunning())
-            meterTimer.startTimerHz (OSCMeterFrames::framesPerSecond);
-    }
-
-    reportSubscribers();
-}
-
-void OSCController::reportSubscribers()
-{
-    const auto state = subscriptions.count (OSCSubscriptions::Kind::state);
-    const auto meters = subscriptions.count (OSCSubscriptions::Kind::meters);
-
-    if (state == lastStateCount && meters == lastMeterCount)
-        return;
-
-    lastStateCount = state;
-    lastMeterCount = meters;
-
-    if (onSubscribersChanged)
-        onSubscribersChanged (state, meters);
-}
-
-void OSCController::meterTick()
-{
-    if (subscriptions.count (OSCSubscriptions::Kind::meters) == 0)
-    {
-        meterTimer.stopTimer();
-        return reportSubscribers();
-    }
-
-    auto output = 0.0f;
-
-    if (readMeterLevels)
-        readMeterLevels (meterInputs, output);
-
-    if (! meterFrames.update (meterInputs.data(), (int) meterInputs.size(), output))
-        return;
-
-    const auto destinations = OSCDestinationSet::forMeters (subscriptions);
-    sendTo (destinations, meterFrames.getInputDatagram());
-    sendTo (destinations, meterFrames.getOutputDatagram());
+    streams.request (kind, client, subscribe, OSCDestinationSet::forAnswer (feedbackTarget, currentSender));
 }
 
 //==============================================================================
@@ -379,12 +330,12 @@ void OSCController::sendStateFeedback (const Message& feedback)
         // ends with goes to the target (as it always has) and to the subscribers; every
         // other change was already reported in full by the request itself.
         if (feedback.address == "/status/selected-channel")
-            sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, std::nullopt, subscriptions), feedback);
+            sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, std::nullopt, streams.getSubscriptions()), feedback);
 
         return;
     }
 
-    sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, currentSender, subscriptions), feedback);
+    sendTo (OSCDestinationSet::forStateFeedback (feedbackTarget, currentSender, streams.getSubscriptions()), feedback);
 }
 
 void OSCController::answer (const Message& reply)
@@ -489,8 +440,7 @@ void OSCController::stopListening()
 
     advertiser.withdraw();
     guard.stop();
-    subscriptions.clear();
-    reportSubscribers();
+    streams.clear();
     listening.store (false);
     listeningPort.store (0);
     reportStatus (false, "Disabled");

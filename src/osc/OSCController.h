@@ -2,10 +2,10 @@
 
 #include "audio/AudioRouter.h"
 #include "config/OSCSettings.h"
+#include "osc/OSCClientStreams.h"
 #include "osc/OSCDatagramGuard.h"
 #include "osc/OSCDatagramSender.h"
 #include "osc/OSCDestinationSet.h"
-#include "osc/OSCMeterFrames.h"
 #include "osc/OSCNearbyNetworks.h"
 #include "osc/OSCServiceAdvertiser.h"
 
@@ -86,12 +86,12 @@ public:
     bool isListening() const noexcept { return listening.load(); }
     int getListeningPort() const noexcept { return listeningPort.load(); }
     bool isFeedbackConnected() const noexcept { return feedbackConnected.load(); }
-    int getSubscriberCount (OSCSubscriptions::Kind kind) { return subscriptions.count (kind); }
+    int getSubscriberCount (OSCSubscriptions::Kind kind) { return streams.count (kind); }
     juce::String getAdvertisingStatus() const { return advertiser.getStatusText(); }
 
     /** Sends a meter frame to the meter subscribers when one is due; normally run by
         the controller's own 20 Hz timer. */
-    void meterTick();
+    void meterTick() { streams.meterTick(); }
 
     /** The rate limit's reset; normally run by the controller's own 1 s timer. */
     void timerCallback() override;
@@ -125,29 +125,16 @@ private:
     void post (std::function<void()> call);
     bool bindReceiver (int port, bool loopbackOnly);
     void reportStatus (bool isNowListening, const juce::String& text);
-    void reportSubscribers();
     static Message withArgument (const juce::String& address, OSCArgument argument);
-
-    struct MeterTimer final : juce::Timer
-    {
-        explicit MeterTimer (OSCController& c)
-            : owner (c) {}
-        void timerCallback() override { owner.meterTick(); }
-        OSCController& owner;
-    };
 
     OSCDatagramGuard guard;
     OSCDatagramSender fallbackSender;
-    OSCSubscriptions subscriptions;
+    OSCClientStreams streams;
     OSCNearbyNetworks nearby;
-    OSCMeterFrames meterFrames;
-    MeterTimer meterTimer { *this };
     OSCServiceAdvertiser advertiser;
-    std::vector<float> meterInputs;
     /** The nearby sender of the datagram being handled (or whose posted call runs). */
     std::optional<OSCEndpoint> currentSender;
     std::optional<OSCEndpoint> feedbackTarget;
-    int lastStateCount = 0, lastMeterCount = 0;
     bool listenLoopbackOnly = false;
     bool applyingRemoteChange = false;
     std::atomic<int> listeningPort { 0 };

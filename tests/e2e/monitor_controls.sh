@@ -67,7 +67,7 @@ send /status/mute
 [[ $(count_replies "/status/mute i 1") -ge 2 ]] || e2e_fail "/status/mute is not answered"
 send /output/dim i 2
 expect_reply '/error s "Dim must be 0 or 1"'
-send /output/mute f 1.0
+send /output/mute f 0.5
 expect_reply '/error s "/output/mute requires int argument"'
 
 send /output/dim i 0

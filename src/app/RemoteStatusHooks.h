@@ -1,0 +1,23 @@
+#pragma once
+
+#include "channels/ChannelStripManager.h"
+#include "channels/IntegratedOutputMeter.h"
+#include "osc/OSCController.h"
+#include "osc/OSCSettingsTabContent.h"
+
+/** Connects what the remote control reports about itself to the OSC tab (listening
+    status, subscriber counts, advertisement), and gives its meter frames the levels
+    the window's meters show. [message thread]
+*/
+class RemoteStatusHooks final
+{
+public:
+    /** The tab and the output meter may come and go: they are read at each call. */
+    static void connect (OSCController& osc,
+                         juce::Component::SafePointer<OSCSettingsTabContent>& tab,
+                         ChannelStripManager& strips,
+                         IntegratedOutputMeter*& outputMeter);
+
+private:
+    RemoteStatusHooks() = delete;
+};
