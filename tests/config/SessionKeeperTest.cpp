@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 namespace
 {
@@ -237,7 +236,12 @@ TEST_P (UnreadableSession, IsKeptBesideByteForByteAndTheUserIsToldOnce)
 
     const auto kept = folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*");
     ASSERT_EQ (kept.size(), 1);
-    EXPECT_TRUE (std::regex_match (kept[0].getFileName().toStdString(), std::regex (R"(config\.xml\.unreadable-\d{8}-\d{6})"))) << kept[0].getFileName();
+    // "config.xml.unreadable-YYYYMMDD-HHMMSS"
+    const auto name = kept[0].getFileName();
+    const auto stamp = name.fromFirstOccurrenceOf ("config.xml.unreadable-", false, false);
+    EXPECT_TRUE (name.startsWith ("config.xml.unreadable-") && stamp.length() == 15 && stamp[8] == '-'
+                 && stamp.removeCharacters ("-").containsOnly ("0123456789") && stamp.removeCharacters ("-").length() == 14)
+        << name;
     juce::MemoryBlock keptBytes;
     kept[0].loadFileAsData (keptBytes);
     EXPECT_EQ (keptBytes, juce::MemoryBlock (c.bytes, c.size));
