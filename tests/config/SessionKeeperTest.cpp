@@ -244,7 +244,8 @@ TEST_P (UnreadableSession, IsKeptBesideByteForByteAndTheUserIsToldOnce)
         << name;
     juce::MemoryBlock keptBytes;
     kept[0].loadFileAsData (keptBytes);
-    EXPECT_EQ (keptBytes, juce::MemoryBlock (c.bytes, c.size));
+    // Compared as text: the framework's own comparison hands memcmp a null pointer for an empty file.
+    EXPECT_EQ (keptBytes.toBase64Encoding(), juce::MemoryBlock (c.bytes, c.size).toBase64Encoding());
     ASSERT_EQ (told.size(), 1);
     EXPECT_EQ (told[0], kept[0]);
     EXPECT_TRUE (log.contains ("Unreadable session file kept as: " + kept[0].getFullPathName()));
