@@ -30,7 +30,9 @@ e2e_start_pipewire() {
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
     # PipeWire's own JACK and ALSA libraries keep allocations to the end of a process;
     # in the sanitizer build those are not ours to report.
-    [[ -n "${ASAN_OPTIONS:-}" ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+    if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+        export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+    fi
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
     # The servers' configuration only: the app keeps its settings in the temporary HOME.
