@@ -4,8 +4,12 @@ void DeviceReturnHooks::connect (AudioDeviceCoordinator& devices,
                                  ChannelModel& channels,
                                  DeviceSelectors& selectors,
                                  const std::unique_ptr<OSCController>& osc,
-                                 const std::atomic<int>& routedPair)
+                                 const std::atomic<int>& routedPair,
+                                 const AudioBlockProcessor& processor)
 {
+    devices.getBlocksProcessed = [&processor]
+    { return processor.getBlocksProcessed(); };
+
     devices.onDevicesLost = [&channels, &routedPair] (DeviceReturn::Awaited& lost)
     {
         lost.pair = routedPair.load();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeviceSelectors.h"
+#include "audio/AudioBlockProcessor.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "channels/ChannelModel.h"
 #include "osc/OSCController.h"
@@ -19,7 +20,8 @@ public:
                          ChannelModel& channels,
                          DeviceSelectors& selectors,
                          const std::unique_ptr<OSCController>& osc,
-                         const std::atomic<int>& routedPair);
+                         const std::atomic<int>& routedPair,
+                         const AudioBlockProcessor& processor);
 
 private:
     DeviceReturnHooks() = delete;

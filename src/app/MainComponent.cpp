@@ -46,7 +46,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
-    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair);
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor);
     installChannelHooks();
     installSessionHooks();
     installCommands();

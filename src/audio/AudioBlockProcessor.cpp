@@ -77,6 +77,8 @@ AudioBlockProcessor::PairInBuffer AudioBlockProcessor::findPair (const ChannelMa
 
 void AudioBlockProcessor::process (const juce::AudioSourceChannelInfo& info) noexcept
 {
+    blocksProcessed.fetch_add (1, std::memory_order_relaxed);
+
     if (info.buffer == nullptr)
         return;
 

@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <cstdint>
 
 /** The monitor's signal path for one block: input levels and clips, routing of the
     selected channel to the output pair at the gain, dim and mute, the output level
@@ -25,6 +26,9 @@ public:
                          ChannelMapExchange& channelMapsToUse) noexcept;
 
     void process (const juce::AudioSourceChannelInfo& info) noexcept;
+
+    /** Blocks the device has asked for so far: shows on the message thread that it runs. */
+    std::uint64_t getBlocksProcessed() const noexcept { return blocksProcessed.load (std::memory_order_relaxed); }
 
     /** Root mean square of the samples, summed in order in single precision;
         NaN for an empty block. */
@@ -57,6 +61,7 @@ private:
     const std::atomic<int>& currentOutputPair;
     LevelTargetExchange& levelTargets;
     ChannelMapExchange& channelMaps;
+    std::atomic<std::uint64_t> blocksProcessed { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (AudioBlockProcessor)
 };

@@ -47,38 +47,6 @@ AudioDeviceCoordinator::~AudioDeviceCoordinator()
 }
 
 //==============================================================================
-juce::String AudioDeviceCoordinator::getPairName (const juce::StringArray& outputNames, int pair)
-{
-    auto left = outputNames[2 * pair];
-    auto right = outputNames[2 * pair + 1];
-
-    if (left.isEmpty())
-        left = "Output " + juce::String (2 * pair + 1);
-
-    if (right.isEmpty())
-        right = "Output " + juce::String (2 * pair + 2);
-
-    const auto prefix = juce::String (2 * pair + 1) + "-" + juce::String (2 * pair + 2);
-    const auto baseLeft = DeviceManager::removeLRSuffixes (left);
-    const auto baseRight = DeviceManager::removeLRSuffixes (right);
-
-    if (baseLeft == baseRight && baseLeft.isNotEmpty())
-        return prefix + ": " + baseLeft;
-
-    return prefix + ": " + left + " + " + right;
-}
-
-juce::StringArray AudioDeviceCoordinator::getPairNames (const juce::StringArray& outputNames)
-{
-    juce::StringArray names;
-
-    for (int k = 0; k < outputNames.size() / 2; ++k)
-        names.add (getPairName (outputNames, k));
-
-    return names;
-}
-
-//==============================================================================
 void AudioDeviceCoordinator::fillDeviceLists()
 {
     inputDeviceSelector->clear (juce::dontSendNotification);
@@ -201,7 +169,7 @@ void AudioDeviceCoordinator::handleOutputDeviceChanged()
             juce::Logger::writeToLog (juce::String::fromUTF8 ("  ⚠ Warning: Device has odd number of output channels (")
                                       + juce::String (count) + "), last channel will be ignored");
 
-        const auto pairNames = getPairNames (names);
+        const auto pairNames = DeviceManager::getPairNames (names);
 
         for (int k = 0; k < pairNames.size(); ++k)
             outputPairSelector->addItem (pairNames[k], k + 1);
@@ -355,6 +323,7 @@ juce::StringArray AudioDeviceCoordinator::listedDeviceNames() const
 
 void AudioDeviceCoordinator::checkDevicesAlive()
 {
+    checkStarted();
     const auto running = isDeviceRunning();
 
     if (wasRunning && ! running && wantsDevice())
@@ -365,6 +334,11 @@ void AudioDeviceCoordinator::checkDevicesAlive()
             type->scanForDevices();
 
         refresh();
+
+        // Listed again already (a server restarted between two checks): lost all the
+        // same, and reopened below.
+        if (! pendingReturn.isPending() && ! isDeviceRunning() && wantsDevice())
+            noteLoss (inputDeviceSelector->getText(), outputDeviceSelector->getText());
     }
     else if (! running && (pendingReturn.isPending() || ++ticksWithoutDevice >= 2))
     {
@@ -387,6 +361,27 @@ void AudioDeviceCoordinator::checkDevicesAlive()
 
     if (pendingReturn.isPending() && pendingReturn.isListed (deviceManager.getAvailableDeviceTypes()))
         reopenReturned();
+}
+
+void AudioDeviceCoordinator::checkStarted()
+{
+    const auto name = "Audio device '" + DeviceReturn::nameOf (startCheck.getDevices()) + "'";
+
+    switch (startCheck.check (blocksNow(), inputDeviceSelector->getText(), outputDeviceSelector->getText()))
+    {
+        case DeviceStartCheck::Verdict::openAgain:
+            juce::Logger::writeToLog (name + " did not start - opening it again");
+            deviceManager.closeAudioDevice();
+            startCheck.rearm (blocksNow());
+            openAwaited (startCheck.getDevices());
+            break;
+        case DeviceStartCheck::Verdict::givenUp:
+            juce::Logger::writeToLog (name + " did not start");
+            break;
+        case DeviceStartCheck::Verdict::nothingToCheck:
+        case DeviceStartCheck::Verdict::started:
+            break;
+    }
 }
 
 //==============================================================================
@@ -429,6 +424,17 @@ void AudioDeviceCoordinator::reopenReturned()
     const auto back = pendingReturn.take();
     juce::Logger::writeToLog ("Audio device '" + pendingReturn.getDeviceName() + "' returned - reopening it");
 
+    // A device the framework still holds may be bound to the server that died.
+    deviceManager.closeAudioDevice();
+
+    if (getBlocksProcessed)
+        startCheck.arm (back, blocksNow());
+
+    openAwaited (back);
+}
+
+void AudioDeviceCoordinator::openAwaited (const DeviceReturn::Awaited& back)
+{
     if (back.type.isNotEmpty() && back.type != deviceManager.getCurrentAudioDeviceType())
         deviceManager.setCurrentAudioDeviceType (back.type, true);
 

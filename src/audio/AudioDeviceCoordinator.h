@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/DeviceReturn.h"
+#include "audio/DeviceStartCheck.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,6 +37,9 @@ public:
     std::function<void (DeviceReturn::Awaited& lost)> onDevicesLost;
     /** The awaited devices are open again on both sides, with pair 0 posted. */
     std::function<void (const DeviceReturn::Awaited& back)> onDevicesReturned;
+    /** The audio callback's count of blocks: a reopened device that never calls back
+        is opened again. Without it, an open device is taken to run. */
+    std::function<std::uint64_t()> getBlocksProcessed;
 
     void updateDeviceList();
     void handleInputDeviceChanged();
@@ -54,9 +58,6 @@ public:
     /** The watchdog's check: when the open device stopped running, rescan and refresh. */
     void checkDevicesAlive();
 
-    static juce::String getPairName (const juce::StringArray& outputNames, int pair);
-    static juce::StringArray getPairNames (const juce::StringArray& outputNames);
-
 private:
     void timerCallback() override { checkDevicesAlive(); }
 
@@ -73,6 +74,9 @@ private:
     juce::StringArray listedDeviceNames() const;
     void noteLoss (const juce::String& input, const juce::String& output);
     void reopenReturned();
+    void openAwaited (const DeviceReturn::Awaited& devices);
+    void checkStarted();
+    std::uint64_t blocksNow() const { return getBlocksProcessed ? getBlocksProcessed() : 0; }
 
     juce::AudioDeviceManager& deviceManager;
     juce::ComboBox* inputDeviceSelector;
@@ -82,6 +86,7 @@ private:
     bool wasRunning = false;
     int ticksWithoutDevice = 0;
     DeviceReturn pendingReturn;
+    DeviceStartCheck startCheck;
 
     JUCE_DECLARE_NON_COPYABLE (AudioDeviceCoordinator)
 };

@@ -34,9 +34,14 @@ DeviceReturn::Awaited DeviceReturn::take()
     return awaited;
 }
 
-juce::String DeviceReturn::getDeviceName() const
+juce::String DeviceReturn::nameOf (const Awaited& devices)
 {
-    return namesADevice (awaited.output) ? awaited.output : awaited.input;
+    return namesADevice (devices.output) ? devices.output : devices.input;
+}
+
+bool DeviceReturn::sameChoice (const juce::String& shown, const juce::String& wanted)
+{
+    return shown == wanted || (! namesADevice (shown) && ! namesADevice (wanted));
 }
 
 bool DeviceReturn::isListed (const juce::OwnedArray<juce::AudioIODeviceType>& types) const

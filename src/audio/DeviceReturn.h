@@ -30,7 +30,10 @@ public:
     bool isPending() const noexcept { return pending; }
     const Awaited& get() const noexcept { return awaited; }
     /** The name the user knows the device by: the output's, else the input's. */
-    juce::String getDeviceName() const;
+    juce::String getDeviceName() const { return nameOf (awaited); }
+    static juce::String nameOf (const Awaited& devices);
+    /** The same device for one side, any form of "no device" being the same. */
+    static bool sameChoice (const juce::String& shown, const juce::String& wanted);
 
     /** True when the awaited type lists every awaited name again. */
     bool isListed (const juce::OwnedArray<juce::AudioIODeviceType>& types) const;

@@ -104,6 +104,74 @@ TEST (DeviceReturn, TheReturnReopensBothSidesAndRestoresPairAndSelection)
     EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 2);
 }
 
+TEST (DeviceReturn, AServerRestartedBetweenTwoChecksIsReopened)
+{
+    // Closed by the dead server, but listed again by the time the check looks.
+    Window w;
+    w.devices().checkDevicesAlive();
+    w.fakeDevices->getCurrentAudioDevice()->close();
+    LogCapture log;
+
+    w.devices().checkDevicesAlive();
+    pumpMessages (200);
+
+    EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 1);
+    ASSERT_NE (w.fakeDevices->getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (w.fakeDevices->getCurrentAudioDevice()->isPlaying());
+    EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 1);
+    EXPECT_EQ (w.router().getSelectedInputChannel(), 2);
+}
+
+//==============================================================================
+TEST (DeviceReturn, AReturnThatDoesNotStartIsOpenedAgainUpToALimit)
+{
+    struct Case
+    {
+        const char* name;
+        int deadOpens; // opens whose device never calls back
+        int opensAgain;
+        bool givesUp;
+    };
+
+    for (const auto& c : { Case { "starts on the second open", 1, 1, false },
+                           Case { "starts on the last open", 3, 3, false },
+                           Case { "never starts", 99, 3, true } })
+    {
+        SCOPED_TRACE (c.name);
+        Window w;
+        w.lose();
+        LogCapture log;
+        auto dead = eight;
+        dead.neverCallsBack = true;
+        w.type().addDevice (dead);
+
+        const auto attempts = [&log]
+        { return log.count ("Audio device 'Eight' returned - reopening it") + log.count ("Audio device 'Eight' did not start - opening it again"); };
+
+        for (int tick = 0; tick < 8; ++tick)
+        {
+            if (attempts() == c.deadOpens)
+            {
+                w.type().removeDevice ("Eight");
+                w.type().addDevice (eight);
+            }
+
+            w.devices().checkDevicesAlive();
+            pumpMessages (50);
+        }
+
+        EXPECT_EQ (log.count ("Audio device 'Eight' did not start - opening it again"), c.opensAgain);
+        EXPECT_EQ (log.count ("Audio device 'Eight' did not start"), c.givesUp ? 1 : 0);
+
+        if (! c.givesUp)
+        {
+            EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 1);
+            EXPECT_EQ (w.router().getSelectedInputChannel(), 2);
+            EXPECT_EQ (w.strips().getNumStrips(), 8);
+        }
+    }
+}
+
 //==============================================================================
 struct ChoiceCase
 {

@@ -24,7 +24,7 @@ class PairNaming : public ::testing::TestWithParam<NamingCase>
 
 TEST_P (PairNaming, NamesEachPairAfterItsChannels)
 {
-    EXPECT_EQ (AudioDeviceCoordinator::getPairNames (GetParam().channels), GetParam().pairs);
+    EXPECT_EQ (DeviceManager::getPairNames (GetParam().channels), GetParam().pairs);
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -37,6 +37,19 @@ wait_for_count() {
     echo $(((${EPOCHREALTIME/./} - started) / 1000))
 }
 
+# wait_for_connection SECONDS: waits until the app's output 3 feeds the interface's
+# playback 3 again, which JACK allows an active client only; prints the milliseconds.
+# Another client joining a fresh server while the app's joins can make JACK stall
+# both, so the probe waits for this before it measures.
+wait_for_connection() {
+    local started=${EPOCHREALTIME/./} deadline=$((SECONDS + $1))
+    until jack_lsp -c 2>/dev/null | awk '/^[^ ]/ { port = $0 } port == "AudioCorvane:out_3" && $1 == "system:playback_3" { found = 1 } END { exit !found }'; do
+        ((SECONDS < deadline)) || e2e_fail "the app's ports were not connected again within $1 s"
+        sleep 0.05
+    done
+    echo $(((${EPOCHREALTIME/./} - started) / 1000))
+}
+
 send /channel/select i 3
 send /output/pair i 1
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
@@ -57,13 +70,21 @@ for round in 1 2 3; do
     (($(count_lines "/status/channel-count i 0" "$feedback") > counts_before)) || e2e_fail "round $round: the channel count is not 0"
 
     e2e_start_jack
-    took=$(wait_for_count "Audio device 'system' returned - reopening it" "$round" 5)
-    echo "round $round: reopened $took ms after the server was up"
+    took=$(wait_for_connection 5)
+    echo "round $round: connected again $took ms after the server was up"
 
     probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
     echo "$probe_output"
     e2e_expect_only_on_pair "$probe_output" 3 2
 done
+
+# A server restarted at once may be back before the app's check sees it gone.
+e2e_stop_jack
+e2e_start_jack
+took=$(wait_for_connection 5)
+echo "restarted at once: connected again $took ms after the server was up"
+probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
+e2e_expect_only_on_pair "$probe_output" 3 2
 
 for reply in '/device/input/selected s "system"' '/device/output/selected s "system"' "/status/selected-output-pair i 1" "/status/selected-channel i 3"; do
     grep -qF -- "$reply" "$feedback" || { cat "$feedback"; e2e_fail "no feedback after the return: $reply"; }
@@ -71,7 +92,7 @@ done
 
 # Quit while the server is gone: the session keeps the interface and its pair.
 e2e_stop_jack
-wait_for_count "Waiting for 'system' to return" 4 3 > /dev/null
+wait_for_count "Waiting for 'system' to return" 5 3 > /dev/null
 e2e_quit_app
 grep -qF 'selectedInputDevice="system"' "$session" || { cat "$session"; e2e_fail "the session forgot the input device"; }
 grep -qF 'selectedOutputDevice="system"' "$session" || e2e_fail "the session forgot the output device"
@@ -92,8 +113,7 @@ e2e_stop_jack
 e2e_start_app "$E2E_APP"
 e2e_wait_for_log "Waiting for 'system' to return" 3
 e2e_start_jack
-e2e_wait_for_log "Audio device 'system' returned - reopening it" 5
-sleep 0.5
+wait_for_connection 5 > /dev/null
 send /channel/select i 3
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
 e2e_expect_only_on_pair "$probe_output" 3 2

@@ -45,6 +45,15 @@ public:
             newCallback->audioDeviceAboutToStart (this);
 
         callback = newCallback;
+
+        // One block, in place of a device thread: shows that the device runs.
+        if (callback != nullptr && ! info.neverCallsBack)
+        {
+            juce::AudioBuffer<float> ins (juce::jmax (1, activeInputs.countNumberOfSetBits()), 256);
+            juce::AudioBuffer<float> outs (juce::jmax (1, activeOutputs.countNumberOfSetBits()), 256);
+            ins.clear();
+            callback->audioDeviceIOCallbackWithContext (ins.getArrayOfReadPointers(), activeInputs.countNumberOfSetBits(), outs.getArrayOfWritePointers(), activeOutputs.countNumberOfSetBits(), 256, {});
+        }
     }
 
     void stop() override

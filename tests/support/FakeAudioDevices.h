@@ -12,6 +12,8 @@ struct FakeDeviceInfo
     juce::StringArray inputs;
     juce::StringArray outputs;
     bool failsToOpen = false;
+    /** Opens and starts, but never calls back: a JACK client whose activation failed. */
+    bool neverCallsBack = false;
 };
 
 class FakeAudioIODeviceType final : public juce::AudioIODeviceType
