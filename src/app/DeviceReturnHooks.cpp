@@ -29,18 +29,23 @@ void DeviceReturnHooks::connect (AudioDeviceCoordinator& devices,
 
 void DeviceReturnHooks::restore (const DeviceReturn::Awaited& back, ChannelModel& channels, DeviceSelectors& selectors, OSCController* osc, int routedPair)
 {
+    if (osc != nullptr)
+    {
+        osc->sendFeedback ("/device/input/selected", selectors.input.getText());
+        osc->sendFeedback ("/device/output/selected", selectors.output.getText());
+    }
+
+    const auto shownPair = selectors.pair.getSelectedItemIndex();
+
     if (back.pair >= 0 && back.pair < selectors.pair.getNumItems())
     {
         selectors.pair.setSelectedItemIndex (back.pair, juce::sendNotificationSync);
         routedPair = back.pair;
     }
 
-    if (osc != nullptr)
-    {
-        osc->sendFeedback ("/device/input/selected", selectors.input.getText());
-        osc->sendFeedback ("/device/output/selected", selectors.output.getText());
+    // A pair that changed was reported by the selector's own hook.
+    if (osc != nullptr && selectors.pair.getSelectedItemIndex() == shownPair)
         osc->sendFeedback ("/status/selected-output-pair", routedPair);
-    }
 
     // The selection hook reports the channel to the remote.
     if (back.channel >= 0 && back.channel < channels.getNumChannels() && channels.getSelectedIndex() < 0)

@@ -15,26 +15,24 @@ SelectedChannelsDevice::~SelectedChannelsDevice()
 }
 
 //==============================================================================
-juce::StringArray SelectedChannelsDevice::getInputChannelNames()
+juce::StringArray SelectedChannelsDevice::pick (const juce::StringArray& all, const juce::Array<int>& offered)
 {
-    const auto all = inner->getInputChannelNames();
     juce::StringArray names;
 
-    for (const auto channel : offeredInputs)
+    for (const auto channel : offered)
         names.add (all[channel]);
 
     return names;
 }
 
+juce::StringArray SelectedChannelsDevice::getInputChannelNames()
+{
+    return pick (inner->getInputChannelNames(), offeredInputs);
+}
+
 juce::StringArray SelectedChannelsDevice::getOutputChannelNames()
 {
-    const auto all = inner->getOutputChannelNames();
-    juce::StringArray names;
-
-    for (const auto channel : offeredOutputs)
-        names.add (all[channel]);
-
-    return names;
+    return pick (inner->getOutputChannelNames(), offeredOutputs);
 }
 
 juce::BigInteger SelectedChannelsDevice::toWrapped (const juce::BigInteger& offeredChannels, const juce::Array<int>& offered)

@@ -68,6 +68,8 @@ private:
         int numInputs = 0, numOutputs = 0;
     };
 
+    /** The names of the offered channels, in their order. */
+    static juce::StringArray pick (const juce::StringArray& all, const juce::Array<int>& offered);
     static void fill (std::array<int, maxChannels>& slots, int& count, const juce::BigInteger& wrappedActive, const juce::Array<int>& offered, bool* offeredFlags);
 
     void audioDeviceAboutToStart (juce::AudioIODevice*) override;

@@ -204,7 +204,7 @@ void ChannelStrip::paint (juce::Graphics& g)
     paintSegments (g, w, h, litSegmentsAt (levelToPosition (displayLevel)));
 
     if (isSelected)
-        paintSelectionGlow (g, w, h);
+        paintSelectionGlow (g, w, h, ! onlySegments);
 
     if (clipped)
         paintClipMark (g, w, h);
@@ -317,7 +317,7 @@ void ChannelStrip::paintSegments (juce::Graphics& g, float w, float h, int litCo
     }
 }
 
-void ChannelStrip::paintSelectionGlow (juce::Graphics& g, float w, float h)
+void ChannelStrip::paintSelectionGlow (juce::Graphics& g, float w, float h, bool withRing)
 {
     if (glowNeedsUpdate && getWidth() > 0 && getHeight() > 0)
         renderGlowImage();
@@ -325,7 +325,7 @@ void ChannelStrip::paintSelectionGlow (juce::Graphics& g, float w, float h)
     if (glowImage.isValid())
         g.drawImageAt (glowImage, 0, 0);
 
-    if (getSegmentArea (getWidth(), getHeight()).contains (g.getClipBounds()))
+    if (! withRing)
         return;
 
     g.setColour (ColorScheme::FocusRing);

@@ -57,7 +57,8 @@ private:
     void paintMeterFrame (juce::Graphics&, float w, float h) const;
     void paintSegments (juce::Graphics&, float w, float h, int litCount) const;
     void paintClipMark (juce::Graphics&, float w, float h) const;
-    void paintSelectionGlow (juce::Graphics&, float w, float h);
+    /** The ring lies outside the segments: a tick's repaint leaves it out. */
+    void paintSelectionGlow (juce::Graphics&, float w, float h, bool withRing);
     void renderGlowImage();
 
     const int channelIndex;

@@ -207,7 +207,7 @@ void SessionKeeper::setOSCListenPort (int port)
 void SessionKeeper::setOSCLoopbackOnly (bool loopbackOnly)
 {
     config.setup.osc.loopbackOnly = loopbackOnly;
-    config.dirty = true;
+    markChanged();
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));

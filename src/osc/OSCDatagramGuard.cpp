@@ -42,11 +42,12 @@ bool OSCDatagramGuard::bind (int port, bool loopbackOnly)
         return false;
 
     // One IPv6 socket that also takes IPv4 where the system has IPv6; loopback-only
-    // and IPv6-less systems get a plain IPv4 socket.
+    // and IPv6-less systems get a plain IPv4 socket. Replies leave from it on the
+    // message thread, which must never wait for a full send buffer.
     sockaddr_storage address {};
     socklen_t length = 0;
 
-    if (! loopbackOnly && (handle = ::socket (AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0)) >= 0)
+    if (! loopbackOnly && (handle = ::socket (AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) >= 0)
     {
         const int off = 0;
         ::setsockopt (handle, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof (off));
@@ -57,7 +58,7 @@ bool OSCDatagramGuard::bind (int port, bool loopbackOnly)
         length = sizeof (in6);
         family = AF_INET6;
     }
-    else if ((handle = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) >= 0)
+    else if ((handle = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) >= 0)
     {
         auto& in = reinterpret_cast<sockaddr_in&> (address);
         in.sin_family = AF_INET;

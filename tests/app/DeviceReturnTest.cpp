@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/MainWindowProbe.h"
 #include "support/MessagePump.h"
+#include "support/OSCPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,23 @@ TEST (DeviceReturn, TheReturnReopensBothSidesAndRestoresPairAndSelection)
     }
 
     EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 2);
+}
+
+TEST (DeviceReturn, ASubscriberIsToldOfTheLossAndOfTheRestoredStateOnce)
+{
+    Window w;
+    OSCPeer phone;
+    w.osc().handleMessage ({ "/subscribe", {} }, phone.endpoint());
+    ASSERT_EQ (phone.received(), juce::StringArray ("/subscribed i 10"));
+
+    w.lose();
+    EXPECT_TRUE (phone.received().contains ("/status/selected-channel i 0"));
+
+    w.comeBack();
+    auto back = phone.received();
+    // The reopened output starts on its first pair before the restore moves it.
+    back.removeString ("/status/selected-output-pair i 0");
+    EXPECT_EQ (back, juce::StringArray ({ "/device/input/selected s Eight", "/device/output/selected s Eight", "/status/selected-output-pair i 1", "/status/selected-channel i 3" }));
 }
 
 TEST (DeviceReturn, AServerRestartedBetweenTwoChecksIsReopened)

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -173,6 +176,33 @@ TEST (SessionAutosave, AChangeIsWrittenAboutASecondLaterWithoutAQuit)
     EXPECT_FALSE (k.config.dirty);
     EXPECT_EQ (k.steps, juce::StringArray()); // a name being typed is not committed under the user
     file.deleteFile();
+}
+
+TEST (SessionAutosave, EveryOSCSettingIsWrittenWithoutAQuit)
+{
+    const std::vector<std::pair<const char*, std::function<void (SessionKeeper&)>>> settings {
+        { "enabled", [] (SessionKeeper& k)
+          { k.setOSCEnabled (true); } },
+        { "listen port", [] (SessionKeeper& k)
+          { k.setOSCListenPort (9300); } },
+        { "listen on", [] (SessionKeeper& k)
+          { k.setOSCLoopbackOnly (true); } },
+        { "feedback target", [] (SessionKeeper& k)
+          { k.setOSCFeedbackTarget ("10.0.0.2", 9500); } },
+    };
+    const auto file = AppConfig::getDefaultConfigFile();
+
+    for (const auto& [name, change] : settings)
+    {
+        SCOPED_TRACE (name);
+        Keeper k;
+        file.deleteFile();
+
+        change (k.keeper);
+        pumpMessages (SessionKeeper::saveDelayMs + 300);
+        EXPECT_TRUE (file.existsAsFile());
+        file.deleteFile();
+    }
 }
 
 TEST (SessionAutosave, ABurstOfChangesIsWrittenWhileItLastsNotOnlyAtItsEnd)
