@@ -159,7 +159,8 @@ TEST (BugReport, CopyingSaysCopiedAndTheTextComesBackAfterOneAndAHalfSeconds)
     modal.addToDesktop (0);
     modal.setVisible (true);
 
-    modal.copyDiagnosticInfo();
+    modal.getCopyInfoButton().triggerClick();
+    pumpMessages (50);
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), modal.getDiagnosticInfo());
     pumpMessages (1300);
@@ -168,7 +169,8 @@ TEST (BugReport, CopyingSaysCopiedAndTheTextComesBackAfterOneAndAHalfSeconds)
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Diagnostic Info");
 
     // Closed in between: the text stays as it was.
-    modal.copyDiagnosticInfo();
+    modal.getCopyInfoButton().triggerClick();
+    pumpMessages (50);
     modal.setVisible (false);
     pumpMessages (1700);
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
@@ -208,7 +210,8 @@ TEST_P (WithoutAReportForm, TheOverlayOffersTheFileAndNoDeadLink)
     modal.resized();
     EXPECT_EQ (modal.getCancelButton().getY() - modal.getOpenReportButton().getBottom(), 10);
 
-    modal.copyDiagnosticInfo();
+    modal.getCopyInfoButton().triggerClick();
+    pumpMessages (50);
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().replace ("\r\n", "\n"),
                modal.getBugReportFile().loadFileAsString().replace ("\r\n", "\n"));
 }

@@ -17,7 +17,6 @@ for broken in deep loop44; do
         loop44) base64 -d <<< "PEo+PEo+PGQ+Sjw8Sj48Sjw8K0o8ZXU+PEoKPD48Pz4/PgosPDwKSjw8K0o=" > "$session" ;;
     esac
 
-    rm -f "$E2E_LOGS_DIR"/debug*.log
     e2e_start_app "$E2E_APP"
     e2e_wait_for_log "Audio device ready in prepareToPlay: system" 10
     e2e_quit_app

@@ -11,17 +11,13 @@ e2e_start_app "$E2E_APP"
 log=$(e2e_debug_log)
 grep -qF "Channel strips created: 8" "$log" || e2e_fail "expected 8 strips"
 
-# 800 x 600 with the Tracks panel: the viewport is (260, 58, 530, 500), three
-# columns of 161-pixel cells.
-strip3_x=$((260 + 2 * 169 + 80))
-strip3_y=$((58 + 80))
-e2e_click "$strip3_x" "$strip3_y"
+e2e_click_strip 3
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
 e2e_expect_only_on_pair "$probe_output" 3 1
 
-e2e_click "$strip3_x" "$strip3_y"
+e2e_click_strip 3
 probe_output=$(e2e_probe --settle-ms 300 --measure-ms 500)
 echo "$probe_output"
 for ch in $(seq 8); do

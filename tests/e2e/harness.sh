@@ -100,9 +100,12 @@ e2e_start_display() {
 
 # e2e_start_app APP [ARGUMENT...]: starts the app and waits for its audio to be up.
 e2e_start_app() {
+    local before
+    before=$(e2e_list_logs)
     "$@" > "$E2E_TMP/app.out" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=($E2E_APP_PID)
+    e2e_wait_for_new_log "$before"
     e2e_wait_for_log "setAudioChannels completed" 20
     # The window is shown last; then the start-up's posted device changes settle.
     e2e_wait_for_log "MainWindow: After setResizeLimits" 10
@@ -119,9 +122,26 @@ e2e_quit_app() {
         || e2e_fail "the app did not shut down in order on SIGTERM"
 }
 
+e2e_list_logs() {
+    { ls "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true; } | LC_ALL=C sort
+}
+
+# e2e_wait_for_new_log LOGS_BEFORE: waits for the debug log of the app just started,
+# the one not in LOGS_BEFORE (e2e_list_logs), which e2e_debug_log names from then on.
+# A run in the same second as the last gets a name of its own, not the next in order.
+e2e_wait_for_new_log() {
+    E2E_APP_LOG=
+    for _ in $(seq 200); do
+        E2E_APP_LOG=$(LC_ALL=C comm -13 <(echo "$1") <(e2e_list_logs) | head -n 1)
+        [[ -n "$E2E_APP_LOG" ]] && return
+        sleep 0.1
+    done
+    e2e_fail "the app wrote no debug log"
+}
+
+# The debug log of the app started last.
 e2e_debug_log() {
-    # Date-stamped names sort by the start of their run.
-    { ls "$E2E_LOGS_DIR"/debug*.log 2>/dev/null || true; } | sort | tail -n 1
+    echo "${E2E_APP_LOG:-}"
 }
 
 # e2e_wait_for_log LINE SECONDS: waits until the debug log holds LINE.
@@ -214,6 +234,12 @@ e2e_click() {
     window=$(e2e_window)
     height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, size, "x"); print size[2] }')
     xdotool mousemove --window "$window" "$1" $(($2 + height - 600)) click 1
+}
+
+# e2e_click_strip N: clicks strip N (from 1) of eight in the 800 x 600 window with the
+# Tracks panel: the viewport is (260, 58, 530, 500), three columns of 161-pixel cells.
+e2e_click_strip() {
+    e2e_click $((260 + ($1 - 1) % 3 * 169 + 80)) $((58 + ($1 - 1) / 3 * 169 + 80))
 }
 
 e2e_probe() {

@@ -19,7 +19,7 @@ log=$(e2e_debug_log)
 sed -n '/Configuration loaded from/,$p' "$log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" || e2e_fail "the file's pair was not applied"
 grep -qF "path=\"$config\"" "$HOME/.config/Audio Corvane/config.xml" || e2e_fail "the file is not in the recent list"
 
-e2e_click $((260 + 2 * 169 + 80)) $((58 + 80)) # strip 3
+e2e_click_strip 3
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
 echo "$probe_output"
 e2e_expect_tone "$probe_output" out_5 "$(e2e_input_hz 3)"
@@ -34,7 +34,6 @@ e2e_wait_for_log "Configuration saved to: $config" 3
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 e2e_quit_app
 
-sleep 1.1 # the next run's debug log is named by the second
 e2e_start_app "$E2E_APP" "$E2E_TMP/missing.corvane"
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name "^Load Failed\$" > /dev/null 2>&1 && break

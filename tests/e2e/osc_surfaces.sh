@@ -35,7 +35,7 @@ client 2500 /subscribe > "$E2E_TMP/subscriber.txt" &
 sub=$!
 sleep 0.5
 client 300 /output/gain/db -6 > /dev/null
-e2e_click $((260 + 169 + 80)) $((58 + 80))   # the second strip
+e2e_click_strip 2
 wait $sub
 cat "$E2E_TMP/subscriber.txt"
 grep -q "/subscribed 10" "$E2E_TMP/subscriber.txt" || e2e_fail "no /subscribed"

@@ -36,7 +36,8 @@ strip_y=$((58 + 130))
 
 for input in 1 2; do
     e2e_click "$(strip_x "$input")" "$strip_y"
-    probe_output=$(e2e_pw_jack "$E2E_PROBE" --in-ports "$capture" --out-ports "$playback" --settle-ms 500 --measure-ms 1000) \
+    # The plug-in's stream buffers more than JACK: the switch can take a while to be heard.
+    probe_output=$(e2e_pw_jack "$E2E_PROBE" --in-ports "$capture" --out-ports "$playback" --settle-ms 1000 --measure-ms 1000) \
         || e2e_fail "the probe could not reach the app's streams"
     echo "input $input: $probe_output"
     e2e_expect_tone "$probe_output" out_1 "$(e2e_input_hz "$input")"

@@ -22,10 +22,7 @@ grep -q "monitor_" <<< "$connections" && e2e_fail "a monitor port is connected t
 others=$(grep "^AudioCorvane:in_" <<< "$connections" | grep -vc " Test Card:capture_AUX" || true)
 [[ "$others" -eq 0 ]] || e2e_fail "the app's inputs are connected to something else than capture ports"
 
-# 800 x 600 with the Tracks panel: three columns of 161-pixel cells.
-strip3_x=$((260 + 2 * 169 + 80))
-strip3_y=$((58 + 80))
-e2e_click "$strip3_x" "$strip3_y"
+e2e_click_strip 3
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"

@@ -29,15 +29,11 @@ later_start() {
 # its window (after a kill, JACK may take seconds to let go of the dead client).
 another_run() {
     local before
-    before=$(ls "$E2E_LOGS_DIR"/debug*.log | wc -l)
-    sleep 1.1 # a run's debug log is named by the second
+    before=$(e2e_list_logs)
     "$E2E_APP" "$@" >> "$E2E_TMP/app.out" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=($E2E_APP_PID)
-    for _ in $(seq 100); do
-        (($(ls "$E2E_LOGS_DIR"/debug*.log | wc -l) > before)) && break
-        sleep 0.1
-    done
+    e2e_wait_for_new_log "$before"
     e2e_wait_for_log "MainWindow: After setResizeLimits" 30
 }
 
@@ -56,7 +52,7 @@ grep -qF "Another start handed over: $config" "$first_log" || e2e_fail "the hand
 sleep 1
 sed -n '/Configuration loaded from/,$p' "$first_log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 1" || e2e_fail "the handed file's pair was not applied"
 
-e2e_click $((260 + 2 * 169 + 80)) $((58 + 80)) # strip 3
+e2e_click_strip 3
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
 echo "$probe_output"
 e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"

@@ -1,6 +1,7 @@
 #include "osc/OSCDatagramGuard.h"
 #include "osc/OSCDatagramCodec.h"
 #include "support/CaseName.h"
+#include "support/IPText.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 
 namespace
 {
-juce::IPAddress ip (const char* text)
-{
-    return *OSCEndpoint::parseAddress (text);
-}
-
 std::string bytes (std::initializer_list<std::string> parts)
 {
     std::string all;

@@ -3,16 +3,12 @@
 #include "osc/OSCDatagramSender.h"
 #include "osc/OSCDestinationSet.h"
 #include "osc/OSCEndpoint.h"
+#include "support/IPText.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::IPAddress ip (const char* text)
-{
-    return *OSCEndpoint::parseAddress (text);
-}
-
 std::vector<float> levelsOf (const juce::MemoryBlock& datagram, const juce::String& address)
 {
     std::vector<OSCDecodedMessage> messages;

@@ -1,16 +1,12 @@
 #include "osc/OSCNearbyNetworks.h"
 #include "osc/OSCEndpoint.h"
 #include "support/CaseName.h"
+#include "support/IPText.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::IPAddress ip (const char* text)
-{
-    return *OSCEndpoint::parseAddress (text);
-}
-
 struct NearbyCase
 {
     const char* name;

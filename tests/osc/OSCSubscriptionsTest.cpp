@@ -1,15 +1,11 @@
 #include "osc/OSCSubscriptions.h"
 #include "osc/OSCDestinationSet.h"
+#include "support/IPText.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::IPAddress ip (const char* text)
-{
-    return *OSCEndpoint::parseAddress (text);
-}
-
 using Kind = OSCSubscriptions::Kind;
 
 OSCEndpoint client (int port, const char* address = "127.0.0.1")
