@@ -365,6 +365,10 @@ void AudioDeviceCoordinator::checkDevicesAlive()
 
 void AudioDeviceCoordinator::checkStarted()
 {
+    // Armed only for the ticks right after a return.
+    if (! startCheck.isArmed())
+        return;
+
     const auto name = "Audio device '" + DeviceReturn::nameOf (startCheck.getDevices()) + "'";
 
     switch (startCheck.check (blocksNow(), inputDeviceSelector->getText(), outputDeviceSelector->getText()))

@@ -28,7 +28,6 @@ public:
     void arm (const DeviceReturn::Awaited& opened, std::uint64_t blocksNow) noexcept;
     /** Checks again: the devices are about to be opened once more. */
     void rearm (std::uint64_t blocksNow) noexcept { blocksAtOpen = blocksNow; }
-    void disarm() noexcept { armed = false; }
 
     /** At least a tick after the open: started once a block ran, else opens again
         until the limit. Devices chosen since, as the selectors show them, are the
