@@ -45,9 +45,6 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
             v.tracksTab->updateChannelList (deviceNames);
     };
 
-    channels.onNamesEdited = [v]
-    { v.markSessionChanged(); };
-
     v.strips.onStripClicked = [&channels] (int index)
     { channels.click (index); };
     v.strips.onStripsWillChange = [v]

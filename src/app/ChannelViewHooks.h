@@ -25,7 +25,6 @@ public:
         std::function<void()> showInputLabel;
         std::function<void()> layOut;
         std::function<void (bool withStrips, bool withTrackRows)> publishLevelTargets;
-        std::function<void()> markSessionChanged;
     };
 
     static void connect (ChannelModel& channels, Views views);

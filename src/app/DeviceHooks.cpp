@@ -5,7 +5,6 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
     selectors.input.onChange = [&devices, &selectors, p]
     {
         devices.handleInputDeviceChanged();
-        p.markSessionChanged();
 
         if (p.osc != nullptr)
             p.osc->sendFeedback ("/device/input/selected", selectors.input.getText());
@@ -13,16 +12,12 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
     selectors.output.onChange = [&devices, &selectors, p]
     {
         devices.handleOutputDeviceChanged();
-        p.markSessionChanged();
 
         if (p.osc != nullptr)
             p.osc->sendFeedback ("/device/output/selected", selectors.output.getText());
     };
-    selectors.pair.onChange = [&devices, p]
-    {
-        devices.handleOutputChannelChanged();
-        p.markSessionChanged();
-    };
+    selectors.pair.onChange = [&devices]
+    { devices.handleOutputChannelChanged(); };
 
     devices.onInputDeviceChanged = [p]
     {

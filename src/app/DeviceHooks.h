@@ -23,7 +23,6 @@ public:
         std::atomic<int>& routedPair;
         /** Looked up when needed: it comes later. */
         const std::unique_ptr<OSCController>& osc;
-        std::function<void()> markSessionChanged;
         std::function<void()> layOut;
         std::function<void()> showDevices;
     };

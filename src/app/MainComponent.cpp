@@ -94,8 +94,9 @@ void MainComponent::start()
     installOSCHooks();
     oscController->applySettings (session.getOSCSettings (appConfig.setup.osc.enabled));
 
-    juce::Logger::writeToLog (restored ? "App started - configuration restored from last session"
-                                       : "App started - first start, default settings");
+    juce::Logger::writeToLog (restored == SessionKeeper::Restored::restored     ? "App started - configuration restored from last session"
+                              : restored == SessionKeeper::Restored::unreadable ? "App started - session file unreadable, default settings"
+                                                                                : "App started - first start, default settings");
 
     setupTabFramework();
 
@@ -111,6 +112,7 @@ void MainComponent::start()
                                              safeThis->deviceCoordinator.awaitDevices (setup.inputDevice, setup.outputDevice, setup.outputPair); });
     installMonitorHooks();
     checkForPreviousCrash();
+    session.startAutosave();
 }
 
 MainComponent::~MainComponent()
@@ -119,12 +121,8 @@ MainComponent::~MainComponent()
     if (oscController != nullptr)
         oscController->onStatusChanged = nullptr;
 
-    // Moving or resizing the window is kept, though it changes nothing else.
-    if (WindowPlacement::capture (*this, appConfig))
-        session.markChanged();
-
-    session.save();
-    juce::Logger::writeToLog ("App shutdown - configuration saved for next launch");
+    juce::Logger::writeToLog (session.save() ? "App shutdown - configuration saved for next launch"
+                                             : "App shutdown - configuration not saved: " + session.getSaveProblem());
 
     if (previousCrashLog.existsAsFile())
     {
@@ -139,9 +137,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, {} };
-    parts.markSessionChanged = [this]
-    { session.markChanged(); };
+    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {} };
     parts.layOut = [this]
     { resized(); };
     parts.showDevices = [this]
@@ -151,15 +147,13 @@ void MainComponent::installDeviceHooks()
 
 void MainComponent::installChannelHooks()
 {
-    ChannelViewHooks::Views views { channelStripManager, tracksTab, oscController, audioRouter, {}, {}, {}, {} };
+    ChannelViewHooks::Views views { channelStripManager, tracksTab, oscController, audioRouter, {}, {}, {} };
     views.showInputLabel = [this]
     { updateInputChannelLabel(); };
     views.layOut = [this]
     { resized(); };
     views.publishLevelTargets = [this] (bool withStrips, bool withTrackRows)
     { publishLevelTargets (withStrips, withTrackRows); };
-    views.markSessionChanged = [this]
-    { session.markChanged(); };
     ChannelViewHooks::connect (channels, std::move (views));
 }
 
@@ -172,16 +166,18 @@ void MainComponent::installHeaderHooks()
     header.onLogoClicked = [this]
     { showOverlay (aboutModal); };
     header.onLeftPanelToggle = [this]
-    { togglePanel (PanelLocation::Left, false); };
+    { togglePanel (PanelLocation::Left); };
     header.onRightPanelToggle = [this]
-    { togglePanel (PanelLocation::Right, false); };
+    { togglePanel (PanelLocation::Right); };
     header.onBottomPanelToggle = [this]
-    { togglePanel (PanelLocation::Bottom, false); };
+    { togglePanel (PanelLocation::Bottom); };
 }
 
 void MainComponent::installSessionHooks()
 {
     SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
+    session.onSaveProblemChanged = [this] (const juce::String& problem)
+    { footer.setNotice ("settings", problem.isEmpty() ? problem : "Settings not saved: " + problem); };
 }
 
 void MainComponent::installOSCHooks()
@@ -237,7 +233,7 @@ void MainComponent::installCommands()
     actions.showAbout = [this]
     { showOverlay (aboutModal); };
     actions.togglePanel = [this] (PanelLocation location)
-    { togglePanel (location, true); };
+    { togglePanel (location); };
     actions.getRecentFiles = [this]
     { return appConfig.recentFiles; };
     actions.openRecentFile = [this] (const juce::File& file)
@@ -252,15 +248,13 @@ void MainComponent::installCommands()
 
 void MainComponent::installMonitorHooks()
 {
-    MonitorHooks::Views views { channelStripManager, {}, {}, {}, {} };
+    MonitorHooks::Views views { channelStripManager, {}, {}, {} };
     views.outputTab = [this]
     { return outputTab.getComponent(); };
     views.tracksTab = [this]
     { return tracksTab.getComponent(); };
     views.showSelectedClip = [this]
     { updateInputChannelLabel(); };
-    views.markSessionChanged = [this]
-    { session.markChanged(); };
     MonitorHooks::connect (monitorSwitches, clipIndicators, *oscController, std::move (views));
 }
 
@@ -340,7 +334,7 @@ void MainComponent::showGain (float gain)
         outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
 }
 
-void MainComponent::togglePanel (PanelLocation location, bool fromKeyboard)
+void MainComponent::togglePanel (PanelLocation location)
 {
     const auto visible = ! tabFrameworkManager.isPanelVisible (location);
     tabFrameworkManager.setPanelVisible (location, visible);
@@ -351,10 +345,6 @@ void MainComponent::togglePanel (PanelLocation location, bool fromKeyboard)
         header.setRightPanelVisible (visible);
     else
         header.setBottomPanelVisible (visible);
-
-    // A shortcut is a glance; a header click is a choice the session keeps.
-    if (! fromKeyboard)
-        session.markChanged();
 }
 
 //==============================================================================

@@ -93,7 +93,7 @@ private:
     std::unique_ptr<TabContent> makeOSCSettingsTab();
 
     void showGain (float gain);
-    void togglePanel (PanelLocation location, bool fromKeyboard);
+    void togglePanel (PanelLocation location);
     void checkForPreviousCrash();
     void showOverlay (ModalBase& overlay);
     void closeOverlay (ModalBase& overlay);

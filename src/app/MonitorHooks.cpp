@@ -8,7 +8,6 @@ void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, OS
             tab->showDim (on);
 
         osc.sendFeedback ("/status/dim", on ? 1 : 0);
-        views.markSessionChanged();
     };
     switches.onMuteChanged = [&osc, views] (bool on)
     {
@@ -16,7 +15,6 @@ void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, OS
             tab->showMute (on);
 
         osc.sendFeedback ("/status/mute", on ? 1 : 0);
-        views.markSessionChanged();
     };
 
     clips.onChanged = [&osc, views] (int index, bool latched)

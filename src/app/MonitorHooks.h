@@ -25,7 +25,6 @@ public:
         std::function<TracksTabContent*()> tracksTab;
         /** The selected input's clip state may have changed. */
         std::function<void()> showSelectedClip;
-        std::function<void()> markSessionChanged;
     };
 
     static void connect (MonitorSwitches& switches, ClipIndicators& clips, OSCController& osc, Views views);

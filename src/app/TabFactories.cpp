@@ -29,10 +29,9 @@ std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::C
     tab = content.get();
     meter = &content->getMeter();
     MonitorHooks::attach (*content, p.switches);
-    meter->onGainChanged = [&router = p.router, &session = p.session, &osc = p.osc] (float dB)
+    meter->onGainChanged = [&router = p.router, &osc = p.osc] (float dB)
     {
         router.setGain (GainScale::faderDbToGain (dB));
-        session.markChanged();
 
         if (osc != nullptr)
             osc->sendFeedback ("/status/gain", GainScale::gainToWireDb (router.getGain()));

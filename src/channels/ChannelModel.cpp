@@ -110,9 +110,6 @@ void ChannelModel::rename (int index, const juce::String& name)
 {
     setup.trackNames[index] = name;
 
-    if (onNamesEdited)
-        onNamesEdited();
-
     // Shown at once: a name that appears only after the next device change looks lost.
     if (onNameChanged)
         onNameChanged (index, name);
@@ -123,9 +120,6 @@ void ChannelModel::rename (int index, const juce::String& name)
 void ChannelModel::clearAllNames()
 {
     setup.trackNames.clear();
-
-    if (onNamesEdited)
-        onNamesEdited();
 
     rebuild();
 
@@ -138,9 +132,6 @@ void ChannelModel::clearAllNames()
 void ChannelModel::replaceNames (const std::map<int, juce::String>& names)
 {
     setup.trackNames = names;
-
-    if (onNamesEdited)
-        onNamesEdited();
 
     rebuild();
 }

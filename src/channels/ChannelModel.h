@@ -56,8 +56,6 @@ public:
     std::function<void (int index, const juce::String& name)> onNameChanged;
     /** After all names were cleared, with the device's own names. */
     std::function<void (const juce::StringArray& deviceNames)> onNamesCleared;
-    /** A stored name changed: the session has something to save. */
-    std::function<void()> onNamesEdited;
 
 private:
     void applySelection (int newIndex);

@@ -3,26 +3,11 @@
 #include "config/RecentFilesManager.h"
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/AtomicFileWrite.h"
 
 namespace
 {
 const SetupRecordXml::Vocabulary words { "selectedInputDevice", "selectedOutputDevice", "CustomChannelNames", "Channel" };
-
-/** The folder's entry of a renamed file reaches the disk only with the folder. */
-bool syncFolder (const juce::File& folder)
-{
-    const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-    if (fd < 0)
-        return false;
-
-    const auto synced = ::fsync (fd) == 0;
-    ::close (fd);
-    return synced;
-}
 } // namespace
 
 juce::File AppConfig::getDefaultConfigFile()
@@ -39,8 +24,6 @@ void AppConfig::readFrom (const juce::File& file)
 {
     if (const auto document = SafeXml::parse (file))
         readFrom (*document);
-
-    dirty = false;
 }
 
 void AppConfig::readFrom (const juce::XmlElement& e)
@@ -103,8 +86,8 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     return document;
 }
 
-bool AppConfig::writeTo (const juce::File& file) const
+juce::String AppConfig::writeTo (const juce::File& file) const
 {
-    // The framework's writer flushes the temporary file to disk before the rename.
-    return toXml()->writeTo (file) && syncFolder (file.getParentDirectory());
+    const auto text = toXml()->toString();
+    return AtomicFileWrite::write (file, { text.toRawUTF8(), text.getNumBytesAsUTF8() });
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 /** The session state: what the window comes back with at the next start, kept in
-    "config.xml". Whoever changes a stored field sets dirty. [message thread]
+    "config.xml". The keeper writes it whenever it differs from the file, so a new
+    field needs nothing but its place in toXml and readFrom. [message thread]
 */
 struct AppConfig
 {
@@ -25,20 +26,19 @@ struct AppConfig
     int windowWidth = 0;
     int windowHeight = 0;
     juce::StringArray recentFiles;
-    bool dirty = false;
 
     /** "config.xml" in the "Audio Corvane" folder of the user's application data,
         which is created when missing. */
     static juce::File getDefaultConfigFile();
 
     /** Reads the file into this record; a missing or unreadable file leaves the
-        defaults. Clears dirty either way. */
+        defaults. */
     void readFrom (const juce::File& file);
     void readFrom (const juce::XmlElement& document);
 
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    /** Writes the document atomically (a temporary file, then a rename), the file
-        and its folder flushed to disk. */
-    bool writeTo (const juce::File& file) const;
+    /** Writes the document atomically and checked (see AtomicFileWrite); empty
+        when written, else why not. */
+    juce::String writeTo (const juce::File& file) const;
 };

@@ -2,13 +2,14 @@
 
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
+#include "platform/AtomicFileWrite.h"
 
 namespace
 {
 const SetupRecordXml::Vocabulary words { "targetInputDevice", "targetOutputDevice", "TrackNames", "Track" };
 } // namespace
 
-bool ConfigFile::saveToFile (const juce::File& file) const
+juce::MemoryBlock ConfigFile::toBytes() const
 {
     juce::XmlElement root ("AudioCorvaneConfiguration");
     root.setAttribute ("version", "1");
@@ -16,7 +17,13 @@ bool ConfigFile::saveToFile (const juce::File& file) const
     SetupRecordXml::writeOSC (setup.osc, root);
     SetupRecordXml::writeNames (setup, root, words);
 
-    return root.writeTo (file);
+    const auto text = root.toString();
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+bool ConfigFile::saveToFile (const juce::File& file) const
+{
+    return AtomicFileWrite::write (file, toBytes()).isEmpty();
 }
 
 bool ConfigFile::loadFromFile (const juce::File& file)

@@ -15,6 +15,9 @@ struct ConfigFile
     static constexpr int maxChannelIndex = 127;
     static constexpr int maxNameLength = 64;
 
+    /** The file's text as it is written. */
+    juce::MemoryBlock toBytes() const;
+    /** Writes atomically and checked (see AtomicFileWrite). */
     bool saveToFile (const juce::File& file) const;
     bool loadFromFile (const juce::File& file);
 

@@ -114,8 +114,8 @@ void ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
     currentFile = file;
     lastDirectory = file.getParentDirectory().getFullPathName();
 
-    if (appConfig != nullptr && RecentFilesManager (appConfig->recentFiles).addFile (file))
-        appConfig->dirty = true;
+    if (appConfig != nullptr)
+        RecentFilesManager (appConfig->recentFiles).addFile (file);
 
     if (onSaveSessionState)
         onSaveSessionState();
@@ -126,30 +126,36 @@ void ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
     juce::Logger::writeToLog ("Configuration loaded from: " + file.getFullPathName());
 }
 
-bool ConfigurationManager::saveTo (const juce::File& file)
+void ConfigurationManager::saveTo (const juce::File& file, std::function<void (bool saved)> after)
 {
     auto gathered = currentConfig;
 
     if (onGatherConfiguration)
         onGatherConfiguration (gathered);
 
-    if (! gathered.saveToFile (file))
-    {
-        showWarning ("Save Failed", "Failed to save configuration to:\n" + file.getFullPathName());
-        return false;
-    }
+    writer.write (file, gathered.toBytes(), [this, file, gathered, after] (const juce::String& problem)
+                  {
+                      if (problem.isNotEmpty())
+                      {
+                          juce::Logger::writeToLog ("Failed to save configuration to " + file.getFullPathName() + ": " + problem);
+                          showWarning ("Save Failed", "Failed to save configuration to:\n" + file.getFullPathName() + "\n\n" + problem);
+                      }
+                      else
+                      {
+                          currentConfig = gathered;
+                          currentFile = file;
 
-    currentConfig = gathered;
-    currentFile = file;
+                          if (appConfig != nullptr)
+                              RecentFilesManager (appConfig->recentFiles).addFile (file);
 
-    if (appConfig != nullptr && RecentFilesManager (appConfig->recentFiles).addFile (file))
-        appConfig->dirty = true;
+                          if (onSaveSessionState)
+                              onSaveSessionState();
 
-    if (onSaveSessionState)
-        onSaveSessionState();
+                          juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+                      }
 
-    juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
-    return true;
+                      if (after)
+                          after (problem.isEmpty()); });
 }
 
 void ConfigurationManager::saveConfiguration()
@@ -198,8 +204,6 @@ void ConfigurationManager::saveConfigurationAs()
 
 void ConfigurationManager::writeAfterSaveAs (const juce::File& target)
 {
-    const auto previous = currentFile;
-
-    if (! saveTo (target))
-        currentFile = previous;
+    // The current file becomes the target only once it is written.
+    saveTo (target);
 }

@@ -2,6 +2,7 @@
 
 #include "config/AppConfig.h"
 #include "config/ConfigFile.h"
+#include "platform/FileWriterThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,8 +30,10 @@ public:
     void saveConfigurationAs();
     void loadConfigurationFromFile (const juce::File& file);
 
-    /** Writes the gathered live state to the file; reports a failure to the user. */
-    bool saveTo (const juce::File& file);
+    /** Writes the gathered live state to the file on the writer thread; a failure
+        is an alert naming the file and the reason, and leaves the old file. `after`
+        hears whether it was saved. */
+    void saveTo (const juce::File& file, std::function<void (bool saved)> after = {});
 
     /** The file Save As writes when the chooser returned `chosen`. */
     static juce::File withConfigurationExtension (const juce::File& chosen);
@@ -49,6 +52,7 @@ private:
     juce::File currentFile;
     juce::String lastDirectory;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    FileWriterThread writer;
 
     JUCE_DECLARE_NON_COPYABLE (ConfigurationManager)
 };

@@ -1,6 +1,7 @@
 #include "config/SessionKeeper.h"
 
 #include "config/SafeXml.h"
+#include "platform/AtomicFileWrite.h"
 #include "platform/GainScale.h"
 
 #include <cmath>
@@ -15,36 +16,35 @@ SessionKeeper::~SessionKeeper()
     stopTimer();
 }
 
-bool SessionKeeper::restore()
+SessionKeeper::Restored SessionKeeper::restore()
 {
     const auto file = AppConfig::getDefaultConfigFile();
+
+    // Older versions left these readable by everyone; the session may hold secrets.
+    for (const auto& copy : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".unreadable-*"))
+        AtomicFileWrite::makePrivate (copy);
 
     if (! file.existsAsFile())
     {
         config.readFrom (file);
-        return false;
+        return Restored::firstStart;
     }
+
+    AtomicFileWrite::makePrivate (file);
 
     if (const auto document = SafeXml::parse (file))
     {
         config.readFrom (*document);
-        config.dirty = false;
-        return true;
+        lastWritten = config.toXml()->toString();
+        return Restored::restored;
     }
 
-    const auto kept = keepUnreadable (file, juce::Time::getCurrentTime());
-    config.readFrom (file);
-
-    if (kept == juce::File())
-        return true;
-
-    // A readable file of the defaults takes its place soon.
-    markChanged();
-
-    if (onUnreadableSessionKept)
+    // The defaults take its place at the first tick.
+    if (const auto kept = keepUnreadable (file, juce::Time::getCurrentTime()); kept != juce::File() && onUnreadableSessionKept)
         onUnreadableSessionKept (kept);
 
-    return true;
+    config.readFrom (file);
+    return Restored::unreadable;
 }
 
 juce::File SessionKeeper::keepUnreadable (const juce::File& file, juce::Time when)
@@ -59,52 +59,98 @@ juce::File SessionKeeper::keepUnreadable (const juce::File& file, juce::Time whe
         return {};
     }
 
+    AtomicFileWrite::makePrivate (target);
     juce::Logger::writeToLog ("Unreadable session file kept as: " + target.getFullPathName());
     return target;
 }
 
-void SessionKeeper::markChanged()
+void SessionKeeper::startAutosave()
 {
-    config.dirty = true;
-
-    if (! isTimerRunning())
-        startTimer (saveDelayMs);
+    startTimer (tickMs);
 }
 
 void SessionKeeper::timerCallback()
 {
     // A name still being typed is left alone: it is stored when the user is done.
-    writeIfChanged();
+    writeChanges();
 }
 
-void SessionKeeper::save()
+juce::String SessionKeeper::gatherLive()
+{
+    if (onCaptureLive)
+        onCaptureLive (config);
+
+    return config.toXml()->toString();
+}
+
+void SessionKeeper::writeChanges()
+{
+    const auto text = gatherLive();
+
+    if (text == lastWritten || text == inFlight)
+        return;
+
+    if (text == lastFailed && juce::Time::getMillisecondCounter() - failedAt < (juce::uint32) retryDelayMs)
+        return;
+
+    inFlight = text;
+    writer.write (AppConfig::getDefaultConfigFile(), { text.toRawUTF8(), text.getNumBytesAsUTF8() }, [this, text] (const juce::String& problem)
+                  { written (text, problem); });
+}
+
+void SessionKeeper::written (const juce::String& text, const juce::String& problem)
+{
+    if (text == inFlight)
+        inFlight = {};
+
+    const auto file = AppConfig::getDefaultConfigFile();
+
+    if (problem.isEmpty())
+    {
+        lastWritten = text;
+        lastFailed = {};
+        juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+    }
+    else
+    {
+        lastFailed = text;
+        failedAt = juce::Time::getMillisecondCounter();
+        juce::Logger::writeToLog ("Failed to save configuration to " + file.getFullPathName() + ": " + problem);
+    }
+
+    if (problem != saveProblem)
+    {
+        saveProblem = problem;
+
+        if (onSaveProblemChanged)
+            onSaveProblemChanged (saveProblem);
+    }
+}
+
+bool SessionKeeper::save()
 {
     if (onCommitPendingEdits)
         onCommitPendingEdits();
 
-    writeIfChanged();
-}
+    const auto text = gatherLive();
 
-void SessionKeeper::writeIfChanged()
-{
-    stopTimer();
-
-    if (! config.dirty)
-        return;
-
-    if (onCaptureLive)
-        onCaptureLive (config);
+    // Queued writes come first, so the last word on disk is this one.
+    if (text == lastWritten && inFlight.isEmpty())
+        return true;
 
     const auto file = AppConfig::getDefaultConfigFile();
+    saveProblem = writer.writeAndWait (file, { text.toRawUTF8(), text.getNumBytesAsUTF8() });
 
-    if (config.writeTo (file))
+    if (saveProblem.isNotEmpty())
     {
-        config.dirty = false;
-        juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
-        return;
+        juce::Logger::writeToLog ("Failed to save configuration to " + file.getFullPathName() + ": " + saveProblem);
+        return false;
     }
 
-    juce::Logger::writeToLog ("Failed to save configuration");
+    lastWritten = text;
+    inFlight = {};
+    juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+    return true;
 }
 
 //==============================================================================
@@ -155,8 +201,6 @@ void SessionKeeper::applyConfiguration (const ConfigFile& file)
     if (onChooseDevices)
         onChooseDevices (file.setup.inputDevice, file.setup.outputDevice);
 
-    markChanged();
-
     if (onReplaceNames)
         onReplaceNames (file.setup.trackNames);
 
@@ -189,7 +233,6 @@ OSCSettings SessionKeeper::getOSCSettings (bool enabled) const
 void SessionKeeper::setOSCEnabled (bool enabled)
 {
     config.setup.osc.enabled = enabled;
-    markChanged();
 
     if (onApplyOSC)
         onApplyOSC (getOSCSettings (enabled));
@@ -198,7 +241,6 @@ void SessionKeeper::setOSCEnabled (bool enabled)
 void SessionKeeper::setOSCListenPort (int port)
 {
     config.setup.osc.listenPort = port;
-    markChanged();
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));
@@ -207,7 +249,6 @@ void SessionKeeper::setOSCListenPort (int port)
 void SessionKeeper::setOSCLoopbackOnly (bool loopbackOnly)
 {
     config.setup.osc.loopbackOnly = loopbackOnly;
-    markChanged();
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));
@@ -217,7 +258,6 @@ void SessionKeeper::setOSCFeedbackTarget (const juce::String& ip, int port)
 {
     config.setup.osc.feedbackIP = ip;
     config.setup.osc.feedbackPort = port;
-    markChanged();
 
     if (onFeedbackTargetChanged)
         onFeedbackTargetChanged (ip, port);
@@ -230,13 +270,11 @@ void SessionKeeper::forgetRecentFile (const juce::File& file)
         if (config.recentFiles[i] == file.getFullPathName())
             config.recentFiles.remove (i);
 
-    config.dirty = true;
-    save();
+    writeChanges();
 }
 
 void SessionKeeper::clearRecentFiles()
 {
     config.recentFiles.clear();
-    config.dirty = true;
-    save();
+    writeChanges();
 }

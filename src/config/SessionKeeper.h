@@ -2,15 +2,17 @@
 
 #include "config/AppConfig.h"
 #include "config/ConfigFile.h"
+#include "platform/FileWriterThread.h"
 
 #include <juce_events/juce_events.h>
 
 #include <functional>
 
-/** Keeps the session: reads "config.xml" at start, writes it a second after a
-    change and at quit, maps the set-up to and from configuration files, and holds
-    the gain policy and the OSC settings' bookkeeping. It reaches the running system
-    only through its hooks. [message thread]
+/** Keeps the session: reads "config.xml" at start and, every tick and at quit,
+    compares the record it would write with the one last written, so that no change
+    needs to be announced to be kept. It maps the set-up to and from configuration
+    files, and holds the gain policy and the OSC settings' bookkeeping. It reaches the
+    running system only through its hooks. [message thread]
 */
 class SessionKeeper final : private juce::Timer
 {
@@ -18,18 +20,31 @@ public:
     explicit SessionKeeper (AppConfig& configToUse);
     ~SessionKeeper() override;
 
-    /** Reads the session file; a missing one leaves the defaults, and so does a
-        broken one, which is first moved aside. False when there was no session
-        file: a first start. */
-    bool restore();
-    /** Gathers the live state and writes the session file, when anything changed. */
-    void save();
-    /** Marks the session changed; it is written a second after the first change
-        not yet written, so that a kill loses at most that second. */
-    void markChanged();
+    enum class Restored
+    {
+        firstStart,
+        restored,
+        unreadable
+    };
 
-    /** How long a change waits to be written. */
-    static constexpr int saveDelayMs = 1000;
+    /** Reads the session file; a missing one leaves the defaults, and so does a
+        broken one, which is first moved aside. */
+    Restored restore();
+    /** Starts the ticks that write what changed, once the window is built. */
+    void startAutosave();
+    /** Writes the live state on the writer thread when it differs from what is on
+        disk; a failed write is tried again after retryDelayMs without a new change. */
+    void writeChanges();
+    /** At quit: a name being typed is kept too, and the write is waited for. True
+        when the session file holds the live state. */
+    bool save();
+
+    /** How often the live state is compared with the file: a kill loses at most this. */
+    static constexpr int tickMs = 1000;
+    static constexpr int retryDelayMs = 3000;
+
+    /** Why the last write failed; empty once a write succeeded. */
+    const juce::String& getSaveProblem() const noexcept { return saveProblem; }
 
     /** Moves an unreadable session file to "config.xml.unreadable-<YYYYMMDD-HHMMSS>"
         beside it, byte for byte; returns where it went, or nothing when it stayed. */
@@ -78,12 +93,18 @@ public:
     std::function<void (const OSCSettings&)> onOSCSettingsLoaded;
     /** The session file could not be read and was kept there: the user is told. */
     std::function<void (const juce::File& kept)> onUnreadableSessionKept;
+    /** A write failed (the reason), or succeeded again after a failure (empty). */
+    std::function<void (const juce::String& problem)> onSaveProblemChanged;
 
 private:
     void timerCallback() override;
-    void writeIfChanged();
+    juce::String gatherLive();
+    void written (const juce::String& text, const juce::String& problem);
 
     AppConfig& config;
+    juce::String lastWritten, inFlight, lastFailed, saveProblem;
+    juce::uint32 failedAt = 0;
+    FileWriterThread writer;
 
     JUCE_DECLARE_NON_COPYABLE (SessionKeeper)
 };

@@ -38,7 +38,8 @@ FooterComponent::FooterComponent()
 void FooterComponent::setInputDevice (const juce::String& name)
 {
     inputDeviceName = name;
-    inputLabel.setText ("Input: " + name, juce::dontSendNotification);
+    inputText = "Input: " + name;
+    showInputText();
 }
 
 void FooterComponent::setOutputDevice (const juce::String& deviceName, const juce::String& channels)
@@ -56,7 +57,26 @@ void FooterComponent::setOutputDevice (const juce::String& deviceName, const juc
 
 void FooterComponent::showWaitingFor (const juce::String& deviceName)
 {
-    inputLabel.setText ("Waiting for " + deviceName + " to return", juce::dontSendNotification);
+    inputText = "Waiting for " + deviceName + " to return";
+    showInputText();
+}
+
+void FooterComponent::setNotice (const juce::String& source, const juce::String& text)
+{
+    if (text.isEmpty())
+        notices.remove (juce::StringRef (source));
+    else
+        notices.set (source, text);
+
+    showInputText();
+}
+
+void FooterComponent::showInputText()
+{
+    const auto problems = notices.getAllValues();
+    inputLabel.setText (problems.isEmpty() ? inputText : problems.joinIntoString (" | "), juce::dontSendNotification);
+    inputLabel.setColour (juce::Label::textColourId, problems.isEmpty() ? ColorScheme::TextSecondary : ColorScheme::Error);
+    inputLabel.setTooltip (problems.isEmpty() ? juce::String() : inputLabel.getText());
 }
 
 void FooterComponent::resized()

@@ -18,6 +18,9 @@ public:
     void setOutputDevice (const juce::String& deviceName, const juce::String& channels);
     /** In place of the input device while a lost device is awaited. */
     void showWaitingFor (const juce::String& deviceName);
+    /** A problem the user must see, kept in place of the input device until its
+        source clears it with an empty text. */
+    void setNotice (const juce::String& source, const juce::String& text);
 
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
@@ -30,7 +33,10 @@ private:
     juce::Label inputLabel;
     juce::TextButton reportBugButton;
     juce::Label outputLabel;
-    juce::String inputDeviceName, outputDeviceName, outputChannels;
+    juce::String inputDeviceName, outputDeviceName, outputChannels, inputText;
+    juce::StringPairArray notices;
+
+    void showInputText();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterComponent)
 };

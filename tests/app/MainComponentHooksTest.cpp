@@ -36,7 +36,6 @@ struct Started : private FirstStart
     void settle()
     {
         pumpMessages (50);
-        config().dirty = false;
     }
 
     /** The bottom panel's OSC tab, chosen as a click on its tab does. */
@@ -61,7 +60,7 @@ TEST (OSCTabHooks, APortTypedWhileDisabledIsOnlyStored)
 
     w.typeInto (w.oscTab()->getListenPortEditor(), "39417");
     EXPECT_EQ (w.config().setup.osc.listenPort, 39417);
-    EXPECT_TRUE (w.config().dirty);
+    EXPECT_EQ (w.saved()->getIntAttribute ("oscListenPort"), 39417);
     EXPECT_FALSE (w.osc().isListening());
 
     // Enabling listens on the stored port and the tab says so.
@@ -91,7 +90,7 @@ TEST (OSCTabHooks, ATypedFeedbackTargetIsStoredAndGetsTheFeedback)
     w.typeInto (w.oscTab()->getFeedbackPortEditor(), juce::String (remote.getBoundPort()));
     EXPECT_EQ (w.config().setup.osc.feedbackIP, "127.0.0.1");
     EXPECT_EQ (w.config().setup.osc.feedbackPort, remote.getBoundPort());
-    EXPECT_TRUE (w.config().dirty);
+    EXPECT_EQ (w.saved()->getIntAttribute ("oscFeedbackPort"), remote.getBoundPort());
     EXPECT_TRUE (w.osc().isFeedbackConnected()); // feedback goes out even while OSC listening is off
 
     w.channels().click (2);
@@ -157,7 +156,7 @@ TEST (LoadedFile, ItsGainAndPairReachTheFaderAndTheRouter)
     EXPECT_NEAR (w.outputMeter()->getGainDb(), -6.02f, 0.01f);
     EXPECT_EQ (w.router().getSelectedOutputPair(), 2);
     EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 2);
-    EXPECT_TRUE (w.config().dirty);
+    EXPECT_EQ (w.saved()->getIntAttribute ("selectedOutputPair"), 2);
 }
 
 /** Everything the debug logs in the logs folder hold. */
@@ -185,7 +184,6 @@ TEST (NoDevice, TheCentreSaysSoAndNoPairReachesTheRouter)
     EXPECT_FALSE (log.contains ("[WARNING]"));
     EXPECT_FALSE (log.contains ("[ERROR]"));
 
-    w.config().dirty = true;
     w.session().save();
     EXPECT_TRUE (AppConfig::getDefaultConfigFile().loadFileAsString().contains ("selectedOutputPair=\"0\""));
     AppConfig::getDefaultConfigFile().deleteFile();

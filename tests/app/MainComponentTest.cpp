@@ -35,10 +35,9 @@ TEST (MainWindow, TheLayoutLeavesTheCentreToTheStrips)
 
     // A click is posted; the loop delivers it as it would in the app.
     pumpMessages (50); // the start-up's own posted changes first
-    w.config().dirty = false;
     w.header().getLeftPanelButton().triggerClick();
     pumpMessages (50);
-    EXPECT_TRUE (w.config().dirty); // a header click is a choice the session keeps
+    EXPECT_EQ (w.saved()->getStringAttribute ("leftPanelVisible"), "0");
     EXPECT_FALSE (w.panels().isPanelVisible (PanelLocation::Left));
     EXPECT_FALSE (w.header().getLeftPanelButton().getToggleState());
     EXPECT_EQ (w.stripViewport().getBounds(), juce::Rectangle<int> (10, 58, 780, 500));
@@ -146,20 +145,23 @@ TEST (SessionGain, ZeroIsSilenceAndNotANumberKeepsUnity)
     }
 }
 
-TEST (SessionSave, NothingIsWrittenWhileTheSessionIsUnchanged)
+TEST (SessionSave, AQuitWritesOnlyWhatDiffersFromTheFile)
 {
     Window w;
     const auto file = AppConfig::getDefaultConfigFile();
     file.deleteFile();
-    w.config().dirty = false;
 
-    w.session().save();
-    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (w.session().save());
+    ASSERT_TRUE (file.existsAsFile());
+    file.replaceWithText ("left alone");
 
-    w.config().dirty = true;
-    w.session().save();
-    EXPECT_TRUE (file.existsAsFile());
-    EXPECT_FALSE (w.config().dirty);
+    // The same record again: the file is not touched.
+    EXPECT_TRUE (w.session().save());
+    EXPECT_EQ (file.loadFileAsString(), "left alone");
+
+    w.router().setGain (0.5f);
+    EXPECT_TRUE (w.session().save());
+    EXPECT_EQ (juce::parseXML (file)->getDoubleAttribute ("outputGain"), 0.5);
     file.deleteFile();
 }
 } // namespace

@@ -78,7 +78,6 @@ TEST (WindowWiring, TheHeaderArrowsStepThroughTheSameSelection)
 TEST (WindowWiring, ATypedTrackNameReachesTheStripAndTheSession)
 {
     Window w;
-    w.config().dirty = false;
     auto& row = *w.tracks()->getItem (4);
     row.getNameEditor().setText ("Vox", juce::dontSendNotification);
     row.handleTextEditorReturnKey();
@@ -86,7 +85,7 @@ TEST (WindowWiring, ATypedTrackNameReachesTheStripAndTheSession)
 
     EXPECT_EQ (w.strips().getStrip (4)->getChannelName(), "Vox");
     EXPECT_EQ (w.config().setup.trackNames.at (4), "Vox");
-    EXPECT_TRUE (w.config().dirty);
+    EXPECT_TRUE (w.saved()->toString().contains ("<Channel index=\"4\" name=\"Vox\"/>"));
 }
 
 TEST (WindowWiring, OSCRequestsReachTheStripsRowsAndFader)

@@ -75,11 +75,10 @@ TEST (Menus, TenRecentFilesTakeIdsUpToTenTen)
     folder.deleteRecursively();
 }
 
-TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
+TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelTogglesAreKept)
 {
     Window w;
     auto& panels = w.panels();
-    w.config().dirty = false;
     const auto command = juce::ModifierKeys::commandModifier;
 
     EXPECT_TRUE (w->keyPressed (juce::KeyPress ('j', command, 0)));
@@ -95,7 +94,12 @@ TEST (Shortcuts, ModifiersMustMatchExactlyAndPanelsToggleWithoutDirtying)
 
     EXPECT_FALSE (w->keyPressed (juce::KeyPress ('n', command | juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FALSE (w->keyPressed (juce::KeyPress ('j', 0, 0)));
-    EXPECT_FALSE (w.config().dirty);
+
+    // What the user sees comes back, however it was toggled.
+    const auto saved = w.saved();
+    EXPECT_EQ (saved->getStringAttribute ("leftPanelVisible"), "0");
+    EXPECT_EQ (saved->getStringAttribute ("rightPanelVisible"), "1");
+    EXPECT_EQ (saved->getStringAttribute ("bottomPanelVisible"), "0");
 }
 } // namespace
 

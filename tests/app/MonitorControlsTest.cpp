@@ -37,7 +37,6 @@ TEST (MonitorControls, KeysMenuAndButtonsShareOneDimAndOneMute)
     ASSERT_NE (w.outputTab(), nullptr);
     auto& dim = w.outputTab()->getDimButton();
     auto& mute = w.outputTab()->getMuteButton();
-    w.config().dirty = false;
     const auto command = juce::ModifierKeys::commandModifier;
 
     // No component has the focus: the window forwards the key.
@@ -46,7 +45,7 @@ TEST (MonitorControls, KeysMenuAndButtonsShareOneDimAndOneMute)
     EXPECT_TRUE (dim.getToggleState());
     EXPECT_TRUE (w.ticked ("Dim Output"));
     EXPECT_FALSE (w.ticked ("Mute Output"));
-    EXPECT_TRUE (w.config().dirty);
+    EXPECT_EQ (w.saved()->getStringAttribute ("outputDim"), "1");
 
     w->menuItemSelected (12, 0);
     EXPECT_TRUE (w.router().isMuted());

@@ -25,9 +25,6 @@ struct Channels
         { events.add ("name " + juce::String (index) + " " + name); };
         model.onNamesCleared = [this] (const juce::StringArray& names)
         { clearedNames = names; };
-        model.onNamesEdited = [this]
-        { ++edits; };
-
         model.setDeviceChannels (device);
         forget();
     }
@@ -43,7 +40,6 @@ struct Channels
     juce::StringArray events;
     std::vector<int> selections;
     juce::StringArray clearedNames;
-    int edits = 0;
 };
 
 TEST (ChannelModel, NamesComeFromCustomNamesThenTheDeviceThenTheNumber)
@@ -175,7 +171,7 @@ TEST (Rebuild, ClearsASelectionWhoseChannelIsGone)
 }
 
 //==============================================================================
-TEST (ChannelNames, ARenameIsStoredMarkedChangedLoggedAndShownAtOnce)
+TEST (ChannelNames, ARenameIsStoredLoggedAndShownAtOnce)
 {
     Channels c;
     LogCapture log;
@@ -183,7 +179,6 @@ TEST (ChannelNames, ARenameIsStoredMarkedChangedLoggedAndShownAtOnce)
     c.model.rename (4, "Vox");
 
     EXPECT_EQ (c.setup.trackNames.at (4), "Vox");
-    EXPECT_EQ (c.edits, 1);
     EXPECT_EQ (c.model.getShownName (4), "Vox");
     EXPECT_EQ (c.events, juce::StringArray ("name 4 Vox"));
     EXPECT_EQ (log.lines(), juce::StringArray ("Channel 5 renamed to: Vox"));
@@ -203,7 +198,6 @@ TEST (ChannelNames, ClearingAllRestoresTheDeviceNamesKeepsTheSelectionAndReports
     c.model.clearAllNames();
 
     EXPECT_TRUE (c.setup.trackNames.empty());
-    EXPECT_EQ (c.edits, 1);
     EXPECT_EQ (c.model.getShownName (1), "Mic 2");
     EXPECT_EQ (c.model.getShownName (0), "Input 1");
     EXPECT_EQ (c.model.getSelectedIndex(), 1);
@@ -222,7 +216,6 @@ TEST (ChannelNames, ALoadedSetUpReplacesEveryName)
 
     EXPECT_EQ (c.model.getShownNames()[0], "Input 1");
     EXPECT_EQ (c.model.getShownNames()[3], "Bass");
-    EXPECT_EQ (c.edits, 1);
 }
 
 TEST (InputChannelLabel, ShowsTheDevicesChannelNameOrItsNumber)

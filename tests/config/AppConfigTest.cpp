@@ -9,7 +9,6 @@ AppConfig read (const juce::String& xml)
     juce::TemporaryFile file (".xml");
     file.getFile().replaceWithText (xml);
     AppConfig config;
-    config.dirty = true;
     config.readFrom (file.getFile());
     return config;
 }
@@ -28,7 +27,7 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
     config.recentFiles = { "/tmp/a.corvane", "/tmp/b.corvane" };
 
     juce::TemporaryFile file (".xml");
-    ASSERT_TRUE (config.writeTo (file.getFile()));
+    ASSERT_EQ (config.writeTo (file.getFile()), juce::String());
     const auto text = file.getFile().loadFileAsString();
 
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
@@ -47,13 +46,12 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
     EXPECT_TRUE (back.rightPanelVisible);
     EXPECT_EQ (back.bottomPanelSize, 210);
     EXPECT_EQ (back.recentFiles, config.recentFiles);
-    EXPECT_FALSE (back.dirty);
 }
 
 TEST (SessionFile, EmptyListsWriteNoElements)
 {
     juce::TemporaryFile file (".xml");
-    ASSERT_TRUE (AppConfig().writeTo (file.getFile()));
+    ASSERT_EQ (AppConfig().writeTo (file.getFile()), juce::String());
     const auto text = file.getFile().loadFileAsString();
     EXPECT_FALSE (text.contains ("CustomChannelNames"));
     EXPECT_FALSE (text.contains ("RecentFiles"));
@@ -72,7 +70,6 @@ TEST (SessionFile, ValuesAreReadLeniently)
     EXPECT_EQ (config.setup.osc.listenPort, 0);
     EXPECT_EQ (config.rightPanelSize, -7);
     EXPECT_EQ (config.setup.osc.feedbackIP, "10.0.0.2");
-    EXPECT_FALSE (config.dirty);
 }
 
 TEST (SessionFile, ChannelEntriesWithoutAUsableIndexOrNameAreSkipped)
@@ -106,10 +103,6 @@ TEST (SessionFile, AMissingOrBrokenFileLeavesTheDefaults)
         EXPECT_EQ (config.setup.osc.feedbackPort, 9001);
         EXPECT_EQ (config.setup.outputGain, 1.0f);
     }
-
-    AppConfig config;
-    config.readFrom (juce::File ("/nonexistent/config.xml"));
-    EXPECT_FALSE (config.dirty);
 }
 
 TEST (SessionFile, TheDefaultFileLivesInTheApplicationDataFolder)

@@ -2,8 +2,12 @@
 #include "config/ConfigurationManager.h"
 #include "config/RecentFilesManager.h"
 #include "support/CaseName.h"
+#include "support/LogCapture.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -246,16 +250,23 @@ TEST (Loading, AValidFileIsAppliedAfterTheSessionIsSavedAndBecomesCurrentAndRece
     EXPECT_EQ (steps, juce::StringArray ({ "save session", "apply Out" }));
     EXPECT_EQ (manager.getCurrentFile(), file.getFile());
     EXPECT_EQ (session.recentFiles, juce::StringArray (file.getFile().getFullPathName()));
-    EXPECT_TRUE (session.dirty);
 }
 
-TEST (Saving, AFailedWriteLeavesTheOldFileAndTheCurrentFile)
+TEST (Saving, AFailedWriteLeavesTheCurrentFileAndSaysWhy)
 {
     AppConfig session;
     ConfigurationManager manager (&session);
-    EXPECT_FALSE (manager.saveTo (juce::File ("/nonexistent-folder/x.corvane")));
+    LogCapture log;
+    std::optional<bool> saved;
+    manager.saveTo (juce::File ("/nonexistent-folder/x.corvane"), [&saved] (bool ok)
+                    { saved = ok; });
+    pumpUntil ([&saved]
+               { return saved.has_value(); });
+
+    EXPECT_EQ (saved, false);
     EXPECT_EQ (manager.getCurrentFile(), juce::File());
     EXPECT_TRUE (session.recentFiles.isEmpty());
+    EXPECT_TRUE (log.contains ("Failed to save configuration to /nonexistent-folder/x.corvane: create: No such file or directory")) << log.lines().joinIntoString ("\n");
 }
 } // namespace
 

@@ -31,7 +31,7 @@ const FileKind sessionFile {
         AppConfig config;
         config.setup = record;
         juce::TemporaryFile file (".xml");
-        EXPECT_TRUE (config.writeTo (file.getFile()));
+        EXPECT_EQ (config.writeTo (file.getFile()), juce::String());
         return textOf (file.getFile());
     },
     [] (const juce::String& text, const SetupRecord& before)

@@ -6,12 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 namespace
 {
+int modeOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+}
+
 struct GainCase
 {
     const char* name;
@@ -99,7 +110,7 @@ TEST (SessionKeeper, AGatheredFileHoldsTheLiveStateTheNamesAndAPairOfAtLeastZero
     EXPECT_EQ (k.config.setup.inputDevice, ""); // the session itself is not touched
 }
 
-TEST (SessionKeeper, ALoadedFileReachesTheSystemInItsOrderAndMarksTheSessionChanged)
+TEST (SessionKeeper, ALoadedFileReachesTheSystemInItsOrder)
 {
     Keeper k;
     ConfigFile file;
@@ -114,7 +125,6 @@ TEST (SessionKeeper, ALoadedFileReachesTheSystemInItsOrderAndMarksTheSessionChan
     k.keeper.applyConfiguration (file);
 
     EXPECT_EQ (k.steps, juce::StringArray ({ "devices A B", "names 1", "gain 2", "pair 3", "osc 1 9200", "tab" }));
-    EXPECT_TRUE (k.config.dirty);
     EXPECT_EQ (k.config.setup.osc.listenPort, 9200);
 }
 
@@ -123,7 +133,6 @@ TEST (SessionKeeper, OSCSettingsAreStoredAndAppliedOnlyWhereTheyMatter)
     Keeper k;
     k.keeper.setOSCListenPort (9300); // not listening: stored only
     EXPECT_EQ (k.steps, juce::StringArray());
-    EXPECT_TRUE (k.config.dirty);
 
     k.keeper.setOSCEnabled (true);
     k.keeper.setOSCListenPort (9400);
@@ -136,22 +145,54 @@ TEST (SessionKeeper, OSCSettingsAreStoredAndAppliedOnlyWhereTheyMatter)
     EXPECT_EQ (k.config.setup.osc.feedbackPort, 9500);
 }
 
-TEST (SessionKeeper, TheSessionFileIsWrittenOnlyWhenChangedWithTheLiveState)
+TEST (SessionKeeper, AQuitWritesTheLiveStateOnlyWhenItDiffersFromTheFile)
 {
     Keeper k;
     const auto file = AppConfig::getDefaultConfigFile();
-    file.deleteFile();
+    AppConfig stored;
+    stored.setup.inputDevice = "Live In";
+    stored.setup.outputPair = -1;
+    stored.setup.outputGain = 0.5f;
+    ASSERT_EQ (stored.writeTo (file), juce::String());
+    const auto before = file.loadFileAsString();
 
-    k.keeper.save();
-    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (k.keeper.restore(), SessionKeeper::Restored::restored);
+    file.replaceWithText (before + "<!-- untouched -->");
+    EXPECT_TRUE (k.keeper.save());
+    EXPECT_TRUE (file.loadFileAsString().endsWith ("<!-- untouched -->"));
 
-    k.keeper.markChanged();
-    k.keeper.save();
-
+    k.config.setup.trackNames[1] = "Snare";
+    EXPECT_TRUE (k.keeper.save());
     AppConfig read;
     read.readFrom (file);
     EXPECT_EQ (read.setup.inputDevice, "Live In");
-    EXPECT_FALSE (k.config.dirty);
+    EXPECT_EQ (read.setup.trackNames.at (1), "Snare");
+    EXPECT_EQ (k.steps, juce::StringArray ({ "commit", "commit" })); // a name being typed is kept at quit
+    file.deleteFile();
+}
+
+TEST (SessionKeeper, TheSessionFileAndEveryKeptCopyArePrivate)
+{
+    const auto file = AppConfig::getDefaultConfigFile();
+    const auto copy = file.getSiblingFile ("config.xml.unreadable-20260101-000000");
+    file.replaceWithText ("<AudioCorvaneConfig/>");
+    copy.replaceWithText ("old");
+    ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+    ::chmod (copy.getFullPathName().toRawUTF8(), 0644);
+
+    Keeper k;
+    k.keeper.restore();
+    EXPECT_EQ (modeOf (file), 0600);
+    EXPECT_EQ (modeOf (copy), 0600);
+
+    // A new file is private from its first byte, whatever the umask.
+    const auto mask = ::umask (0);
+    file.deleteFile();
+    k.config.setup.outputGain = 0.25f;
+    EXPECT_TRUE (k.keeper.save());
+    ::umask (mask);
+    EXPECT_EQ (modeOf (file), 0600);
+    copy.deleteFile();
     file.deleteFile();
 }
 } // namespace
@@ -161,21 +202,46 @@ TEST (SessionKeeper, TheSessionFileIsWrittenOnlyWhenChangedWithTheLiveState)
 namespace
 {
 //==============================================================================
-TEST (SessionAutosave, AChangeIsWrittenAboutASecondLaterWithoutAQuit)
+/** The session file's record, or none while it is missing or unreadable. */
+std::unique_ptr<AppConfig> onDisk()
+{
+    const auto document = SafeXml::parse (AppConfig::getDefaultConfigFile());
+
+    if (document == nullptr)
+        return nullptr;
+
+    auto config = std::make_unique<AppConfig>();
+    config->readFrom (*document);
+    return config;
+}
+
+/** A change that reaches disk by itself: about a tick, well within two. */
+bool writtenWithoutAQuit (const std::function<bool (const AppConfig&)>& holds, int within = 2 * SessionKeeper::tickMs + 500)
+{
+    return pumpUntil ([&holds]
+                      {
+                          const auto config = onDisk();
+                          return config != nullptr && holds (*config); },
+                      within);
+}
+
+TEST (SessionAutosave, AnyChangedFieldIsWrittenWithoutBeingAnnounced)
 {
     Keeper k;
-    const auto file = AppConfig::getDefaultConfigFile();
-    file.deleteFile();
+    AppConfig::getDefaultConfigFile().deleteFile();
+    k.keeper.startAutosave();
+    ASSERT_TRUE (writtenWithoutAQuit ([] (const AppConfig&)
+                                      { return true; }));
 
-    k.keeper.markChanged();
-    pumpMessages (SessionKeeper::saveDelayMs / 2);
-    EXPECT_FALSE (file.exists());
-
-    pumpMessages (SessionKeeper::saveDelayMs);
-    EXPECT_TRUE (file.existsAsFile());
-    EXPECT_FALSE (k.config.dirty);
+    // Fields set directly, as any new field would be: no mark, no hook.
+    k.config.bottomPanelSize = 321;
+    EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig& c)
+                                      { return c.bottomPanelSize == 321; }));
+    k.config.setup.trackNames[0] = "Take 1";
+    EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig& c)
+                                      { return c.setup.trackNames.count (0) == 1 && c.setup.trackNames.at (0) == "Take 1"; }));
     EXPECT_EQ (k.steps, juce::StringArray()); // a name being typed is not committed under the user
-    file.deleteFile();
+    AppConfig::getDefaultConfigFile().deleteFile();
 }
 
 TEST (SessionAutosave, EveryOSCSettingIsWrittenWithoutAQuit)
@@ -196,11 +262,15 @@ TEST (SessionAutosave, EveryOSCSettingIsWrittenWithoutAQuit)
     {
         SCOPED_TRACE (name);
         Keeper k;
-        file.deleteFile();
-
+        ASSERT_EQ (AppConfig().writeTo (file), juce::String());
+        k.keeper.restore();
+        k.keeper.startAutosave();
         change (k.keeper);
-        pumpMessages (SessionKeeper::saveDelayMs + 300);
-        EXPECT_TRUE (file.existsAsFile());
+        const auto expected = k.config.setup.osc;
+        EXPECT_TRUE (writtenWithoutAQuit ([&expected] (const AppConfig& c)
+                                          { return c.setup.osc.enabled == expected.enabled && c.setup.osc.listenPort == expected.listenPort
+                                                   && c.setup.osc.loopbackOnly == expected.loopbackOnly && c.setup.osc.feedbackIP == expected.feedbackIP
+                                                   && c.setup.osc.feedbackPort == expected.feedbackPort; }));
         file.deleteFile();
     }
 }
@@ -210,21 +280,76 @@ TEST (SessionAutosave, ABurstOfChangesIsWrittenWhileItLastsNotOnlyAtItsEnd)
     Keeper k;
     const auto file = AppConfig::getDefaultConfigFile();
     file.deleteFile();
+    k.keeper.startAutosave();
+    int written = 0;
 
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 25; ++i)
     {
         k.config.setup.trackNames[0] = "Take " + juce::String (i);
-        k.keeper.markChanged();
         pumpMessages (100);
+
+        if (const auto c = onDisk(); c != nullptr && c->setup.trackNames.count (0) == 1)
+            written = c->setup.trackNames.at (0).getTrailingIntValue();
     }
 
-    AppConfig read;
-    read.readFrom (file);
-    ASSERT_EQ (read.setup.trackNames.count (0), 1u);
-    EXPECT_NE (read.setup.trackNames.at (0), "Take 14"); // the last second is still to come
-    pumpMessages (SessionKeeper::saveDelayMs + 200);
-    read.readFrom (file);
-    EXPECT_EQ (read.setup.trackNames.at (0), "Take 14");
+    EXPECT_GT (written, 0);
+    EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig& c)
+                                      { return c.setup.trackNames.at (0) == "Take 24"; }));
+    file.deleteFile();
+}
+
+//==============================================================================
+/** Files beyond `bytes` cannot grow while it lives: a short write, as on a full disk. */
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        ::getrlimit (RLIMIT_FSIZE, &before);
+        ::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited { bytes, before.rlim_max };
+        ::setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit() { lift(); }
+
+    void lift() { ::setrlimit (RLIMIT_FSIZE, &before); }
+
+    rlimit before {};
+};
+
+TEST (SessionAutosave, AFailedWriteKeepsTheOldFileSaysWhyAndIsTriedAgainByItself)
+{
+    Keeper k;
+    const auto file = AppConfig::getDefaultConfigFile();
+    ASSERT_EQ (AppConfig().writeTo (file), juce::String());
+    const auto good = file.loadFileAsString();
+    k.keeper.restore();
+    juce::StringArray problems;
+    k.keeper.onSaveProblemChanged = [&problems] (const juce::String& problem)
+    { problems.add (problem); };
+    k.keeper.startAutosave();
+
+    {
+        FileSizeLimit full ((rlim_t) good.length() / 2);
+        LogCapture log;
+        k.config.setup.trackNames[0] = juce::String::repeatedString ("long name ", 6);
+        ASSERT_TRUE (pumpUntil ([&problems]
+                                { return ! problems.isEmpty(); }));
+        EXPECT_EQ (problems, juce::StringArray ("write: File too large"));
+        EXPECT_EQ (k.keeper.getSaveProblem(), "write: File too large");
+        EXPECT_TRUE (log.contains ("Failed to save configuration to " + file.getFullPathName() + ": write: File too large"));
+        EXPECT_EQ (file.loadFileAsString(), good);
+        EXPECT_FALSE (k.keeper.save()); // a quit does not call it saved either
+        EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "config.xml.tmp-*").size(), 0);
+    }
+
+    // Space is back: written with no new change, and the problem is gone.
+    EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig& c)
+                                      { return c.setup.trackNames.count (0) == 1; },
+                                      SessionKeeper::retryDelayMs + 2 * SessionKeeper::tickMs));
+    EXPECT_TRUE (pumpUntil ([&problems]
+                            { return problems.size() == 2; }));
+    EXPECT_EQ (problems[1], "");
     file.deleteFile();
 }
 
@@ -262,7 +387,7 @@ TEST_P (UnreadableSession, IsKeptBesideByteForByteAndTheUserIsToldOnce)
     { told.add (kept); };
     LogCapture log;
 
-    k.keeper.restore();
+    EXPECT_EQ (k.keeper.restore(), SessionKeeper::Restored::unreadable);
 
     const auto kept = folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*");
     ASSERT_EQ (kept.size(), 1);
@@ -280,10 +405,13 @@ TEST_P (UnreadableSession, IsKeptBesideByteForByteAndTheUserIsToldOnce)
     EXPECT_EQ (told[0], kept[0]);
     EXPECT_TRUE (log.contains ("Unreadable session file kept as: " + kept[0].getFullPathName()));
 
+    EXPECT_EQ (modeOf (kept[0]), 0600);
+
     // The defaults, and a readable file of them soon after.
     EXPECT_EQ (k.config.setup.outputGain, 0.25f);
-    pumpMessages (SessionKeeper::saveDelayMs + 300);
-    EXPECT_NE (SafeXml::parse (file), nullptr);
+    k.keeper.startAutosave();
+    EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig&)
+                                      { return true; }));
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "config.xml.unreadable-*").size(), 1);
 
     kept[0].deleteFile();

@@ -25,6 +25,12 @@ MainWindowProbe::MainWindowProbe (std::vector<FakeDeviceInfo> devices)
     main = std::make_unique<MainComponent> (*fakeDevices);
 }
 
+std::unique_ptr<juce::XmlElement> MainWindowProbe::saved()
+{
+    main->session.save();
+    return juce::parseXML (AppConfig::getDefaultConfigFile());
+}
+
 MainWindowProbe::~MainWindowProbe()
 {
     main.reset();

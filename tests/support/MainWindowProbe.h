@@ -41,6 +41,8 @@ struct MainWindowProbe
     NoDeviceNotice& noDeviceNotice() noexcept { return main->noDeviceNotice; }
     AudioDeviceCoordinator& devices() noexcept { return main->deviceCoordinator; }
     juce::String label() { return main->header.getTrackNavigation().getChannelLabel().getText(); }
+    /** The session file as a quit leaves it. */
+    std::unique_ptr<juce::XmlElement> saved();
 
     /** As the application object has it before it builds the window. */
     DefaultLookAndFeel lookAndFeel;

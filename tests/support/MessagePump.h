@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace juce
 {
 // The framework's own step of its dispatch loop (defined in juce_events).
@@ -9,3 +11,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 /** Runs the message loop for a while, so that posted calls, change messages and
     timers of the code under test run as they would in the app. */
 void pumpMessages (int milliseconds);
+
+/** Runs the message loop until `done` holds or the deadline passes; whether it holds. */
+bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000);
