@@ -1,6 +1,7 @@
 #include "config/SessionKeeper.h"
 #include "config/SafeXml.h"
 #include "support/CaseName.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -299,24 +300,6 @@ TEST (SessionAutosave, ABurstOfChangesIsWrittenWhileItLastsNotOnlyAtItsEnd)
 }
 
 //==============================================================================
-/** Files beyond `bytes` cannot grow while it lives: a short write, as on a full disk. */
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        ::getrlimit (RLIMIT_FSIZE, &before);
-        ::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited { bytes, before.rlim_max };
-        ::setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit() { lift(); }
-
-    void lift() { ::setrlimit (RLIMIT_FSIZE, &before); }
-
-    rlimit before {};
-};
-
 TEST (SessionAutosave, AFailedWriteKeepsTheOldFileSaysWhyAndIsTriedAgainByItself)
 {
     Keeper k;
