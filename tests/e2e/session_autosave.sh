@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Nothing the user wrote is lost: changes made over OSC survive a kill -9 a few
-# seconds later; a kill -9 in the middle of bursts of renames never leaves an
+# Nothing the user wrote is lost: a gain-only change over OSC survives a kill -9
+# three seconds later and a clean quit, and so does each other change made alone;
+# a kill -9 in the middle of bursts of renames never leaves an
 # unreadable session file; a broken session file is kept byte for byte while the
 # app starts on the interface and quits cleanly.
 
@@ -30,20 +31,30 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-oscsend localhost "$osc_port" /output/pair i 2
-oscsend localhost "$osc_port" /output/gain/linear f 0.5
-oscsend localhost "$osc_port" /channel/3/name s "Guitar"
-sleep 3
-kill_app_hard
+# expect_kept CHANGE EXPECTED: one change alone over OSC is on disk after 3 s,
+# survives a kill -9, and the session stays private.
+expect_kept() {
+    oscsend localhost "$osc_port" $1
+    sleep 3
+    kill_app_hard
+    expect_readable_session "after kill -9"
+    grep -qF "$2" "$session" || { cat "$session"; e2e_fail "the kill lost $1"; }
+    [[ $(stat -c %a "$session") == 600 ]] || e2e_fail "the session file is not private: $(stat -c %a "$session")"
+    e2e_start_app "$E2E_APP"
+}
 
-expect_readable_session "after kill -9"
-for expected in 'selectedOutputPair="2"' 'outputGain="0.5"' 'name="Guitar"' 'oscEnabled="1"'; do
-    grep -qF "$expected" "$session" || { cat "$session"; e2e_fail "the kill lost $expected"; }
-done
-
-e2e_start_app "$E2E_APP"
-e2e_wait_for_log "Restored output pair: 2" 3
+expect_kept "/output/gain/linear f 0.5" 'outputGain="0.5"'
 grep -qF "Restored output gain: -6.0206 dB" "$(e2e_debug_log)" || e2e_fail "the gain did not come back"
+expect_kept "/output/pair i 2" 'selectedOutputPair="2"'
+e2e_wait_for_log "Restored output pair: 2" 3
+expect_kept "/channel/3/name s Guitar" 'name="Guitar"'
+
+# A gain-only change, then a clean quit.
+oscsend localhost "$osc_port" /output/gain/linear f 0.25
+sleep 0.2
+e2e_quit_app
+grep -qF 'outputGain="0.25"' "$session" || { cat "$session"; e2e_fail "the quit lost the gain"; }
+e2e_start_app "$E2E_APP"
 
 # Bursts of renames, each cut short by a kill -9 at a different moment.
 delays=(0 1.5 1.8 2.1 2.5 3.0)
@@ -68,16 +79,18 @@ printf '<AudioCorvaneConfig version="1" selectedInputDevice="sys\xff\n<<' > "$se
 cp "$session" "$E2E_TMP/broken.xml"
 e2e_start_app "$E2E_APP"
 e2e_wait_for_log "Unreadable session file kept as: $session.unreadable-" 3
+e2e_wait_for_log "App started - session file unreadable, default settings" 3
 kept=$(find "$folder" -name 'config.xml.unreadable-*')
 [[ $(wc -l <<< "$kept") == 1 && $(basename "$kept") =~ ^config\.xml\.unreadable-[0-9]{8}-[0-9]{6}$ ]] || e2e_fail "kept as: $kept"
 cmp "$kept" "$E2E_TMP/broken.xml" || e2e_fail "the broken file was not kept byte for byte"
+[[ $(stat -c %a "$kept") == 600 ]] || e2e_fail "the kept file is not private"
 grep -qF "Audio device ready in prepareToPlay: system" "$(e2e_debug_log)" || e2e_fail "the interface was not opened"
 for _ in $(seq 30); do
     xdotool search --onlyvisible --name "Session Not Readable" > /dev/null 2>&1 && break
     sleep 0.1
 done
 xdotool search --onlyvisible --name "Session Not Readable" > /dev/null 2>&1 || e2e_fail "the user was not told"
-sleep 1.5
+e2e_wait_for_log "Configuration saved to: $session" 5
 expect_readable_session "after the broken one"
 e2e_quit_app
 cmp "$kept" "$E2E_TMP/broken.xml" || e2e_fail "the kept file changed"
