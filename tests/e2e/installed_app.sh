@@ -49,4 +49,11 @@ report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
 grep -qF "Version: $version" "$report" || e2e_fail "the report does not name version $version"
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 
+# The session file the app keeps has a root that begins like a configuration's; without
+# its name it must still not be taken for one.
+e2e_quit_app
+cp "$HOME/.config/Audio Corvane/config.xml" "$E2E_TMP/session-without-extension"
+type=$(xdg-mime query filetype "$E2E_TMP/session-without-extension")
+[[ "$type" != application/x-audio-corvane ]] || e2e_fail "the session file is taken for a configuration"
+
 echo "PASS: the installed app runs as version $version"
