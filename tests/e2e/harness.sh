@@ -215,16 +215,22 @@ e2e_input_hz() {
     echo $((110 * ($1 + 1)))
 }
 
-# A search that meets the window of an app just killed fails with an X error
-# (the window is gone while it is asked about): ask again.
-e2e_window() {
+# e2e_window_named TITLE: the id of a shown window with that title (an alert's is
+# its heading), waited for up to 20 seconds. A search that meets the window of an
+# app just killed fails with an X error (the window is gone while it is asked
+# about): ask again.
+e2e_window_named() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^Audio Corvane$" 2> /dev/null | head -n 1) || true
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1) || true
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.2
     done
-    e2e_fail "no window of the app appeared"
+    e2e_fail "no window \"$1\" appeared"
+}
+
+e2e_window() {
+    e2e_window_named "Audio Corvane"
 }
 
 # e2e_click X Y: a left click at coordinates of the 800 x 600 content, below the

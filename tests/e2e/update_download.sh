@@ -26,24 +26,13 @@ sys.stdout.write ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         > "$E2E_TMP/feed/appcast.xml"
 }
 
-# wait_for_alert TITLE: the id of the alert window with that title.
-wait_for_alert() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1) || true
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    e2e_fail "no \"$1\" alert appeared"
-}
-
 write_feed "$link"
 CORVANE_UPDATE_FEED_URL=$E2E_FEED_URL e2e_start_app "$E2E_APP"
 e2e_wait_for_log "UpdateChecker initialized (update feed: $E2E_FEED_URL)" 5
 
 e2e_check_for_updates
 e2e_wait_for_log "Update check: Audio Corvane 99.0 is available" 10
-alert=$(wait_for_alert "Update Available")
+alert=$(e2e_window_named "Update Available")
 xdotool mousemove --window "$alert" 186 160 click 1 # "Download"
 
 for _ in $(seq 50); do
@@ -62,7 +51,7 @@ cmp -s "${opened[0]}" <(printf '%s\0' "$link") \
 write_feed "https://127.0.0.1/new release"
 e2e_check_for_updates
 e2e_wait_for_log "Update check: The update feed's download link is not a safe web address." 10
-wait_for_alert "Update Check Failed" > /dev/null
+e2e_window_named "Update Check Failed" > /dev/null
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 opened=("$E2E_TMP"/opened/*.args)
 ((${#opened[@]} == 1)) || e2e_fail "a refused link was opened"
