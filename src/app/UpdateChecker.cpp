@@ -93,9 +93,13 @@ juce::String UpdateChecker::getFeedUrl()
 
 bool UpdateChecker::isAcceptableDownloadLink (const juce::String& link, const juce::String& feedUrl)
 {
-    const auto plainWebFeed = feedUrl.startsWithIgnoreCase ("http://");
-    const auto scheme = link.startsWithIgnoreCase ("https://") ? 8 : plainWebFeed && link.startsWithIgnoreCase ("http://") ? 7
-                                                                                                                           : 0;
+    // Plain http is no worse than the feed itself.
+    auto scheme = 0;
+
+    if (link.startsWithIgnoreCase ("https://"))
+        scheme = 8;
+    else if (feedUrl.startsWithIgnoreCase ("http://") && link.startsWithIgnoreCase ("http://"))
+        scheme = 7;
 
     if (scheme == 0 || link.length() <= scheme || link[scheme] == '/')
         return false;
