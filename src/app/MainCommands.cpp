@@ -2,6 +2,7 @@
 
 #include "config/RecentFilesManager.h"
 #include "platform/BundleInfo.h"
+#include "platform/DesktopOpener.h"
 
 #include <memory>
 
@@ -142,7 +143,7 @@ void MainCommands::openDocumentation()
     const auto guide = BundleInfo::getResourcesFolder().getChildFile ("user-guide.html");
 
     if (guide.existsAsFile())
-        guide.startAsProcess();
+        DesktopOpener::open (guide.getFullPathName());
     else
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                 "Documentation",

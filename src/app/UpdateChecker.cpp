@@ -3,25 +3,17 @@
 #include "config/SafeXml.h"
 #include "diagnostics/CrashHandler.h"
 #include "platform/BundleInfo.h"
+#include "platform/DesktopOpener.h"
 
 #include <atomic>
+#include <cstdlib>
 
-/** One check: the worker reads the feed; the message thread may cancel it at any
-    time without waiting, which also ends a read in progress. */
+/** One check, shared by the message thread and the worker. Cancelling only sets the
+    flag: ending the worker's transfer could wait on a name lookup that hangs, so the
+    worker runs on by itself and drops its result. */
 struct UpdateChecker::Job
 {
     std::atomic<bool> cancelled { false };
-    juce::CriticalSection lock;
-    juce::WebInputStream* stream = nullptr;
-
-    void cancel()
-    {
-        cancelled = true;
-        const juce::ScopedLock sl (lock);
-
-        if (stream != nullptr)
-            stream->cancel();
-    }
 };
 
 namespace
@@ -94,7 +86,35 @@ UpdateChecker& UpdateChecker::getInstance()
 
 juce::String UpdateChecker::getFeedUrl()
 {
-    return CORVANE_UPDATE_FEED_URL;
+    // The environment can point a build at another feed, such as a test's own.
+    const auto* override = std::getenv ("CORVANE_UPDATE_FEED_URL");
+    return override != nullptr && *override != 0 ? juce::String::fromUTF8 (override) : juce::String (CORVANE_UPDATE_FEED_URL);
+}
+
+bool UpdateChecker::isAcceptableDownloadLink (const juce::String& link, const juce::String& feedUrl)
+{
+    // Plain http is no worse than the feed itself.
+    auto scheme = 0;
+
+    if (link.startsWithIgnoreCase ("https://"))
+        scheme = 8;
+    else if (feedUrl.startsWithIgnoreCase ("http://") && link.startsWithIgnoreCase ("http://"))
+        scheme = 7;
+
+    if (scheme == 0 || link.length() <= scheme || link[scheme] == '/')
+        return false;
+
+    // Control characters, blanks and the invisible direction marks never belong in an address.
+    for (auto p = link.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+
+        if (c <= 0x20 || (c >= 0x7f && c <= 0xa0) || c == 0xad || c == 0x1680 || (c >= 0x2000 && c <= 0x200f)
+            || (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff)
+            return false;
+    }
+
+    return true;
 }
 
 int UpdateChecker::compareVersions (const juce::String& a, const juce::String& b)
@@ -176,13 +196,13 @@ void UpdateChecker::report (const juce::String& title, const juce::String& messa
                                         juce::ModalCallbackFunction::create ([downloadPage] (int result)
                                                                              {
                                                                                  if (result != 0)
-                                                                                     juce::URL (downloadPage).launchInDefaultBrowser(); }));
+                                                                                     DesktopOpener::open (downloadPage); }));
 }
 
 void UpdateChecker::stop()
 {
     if (job != nullptr)
-        job->cancel();
+        job->cancelled = true;
 
     job.reset();
 }
@@ -210,7 +230,7 @@ void UpdateChecker::checkForUpdates (const juce::URL& feed, const juce::String& 
     auto current = std::make_shared<Job>();
     job = current;
 
-    const auto whenDone = [this, current, currentVersion] (const Outcome& outcome)
+    const auto whenDone = [this, current, currentVersion, feedUrl = feed.toString (true)] (const Outcome& outcome)
     {
         if (current->cancelled)
             return;
@@ -220,36 +240,30 @@ void UpdateChecker::checkForUpdates (const juce::URL& feed, const juce::String& 
 
         const auto& newest = outcome.newest;
 
-        if (compareVersions (newest.version, currentVersion) > 0)
-            return report ("Update Available",
-                           "Audio Corvane " + newest.version + " is available (you have " + currentVersion + ").",
-                           newest.downloadPage.isNotEmpty() ? newest.downloadPage : "about:blank");
+        if (compareVersions (newest.version, currentVersion) <= 0)
+            return report ("No Update Available", "Audio Corvane " + currentVersion + " is up to date.", {});
 
-        report ("No Update Available", "Audio Corvane " + currentVersion + " is up to date.", {});
+        // The link goes to the desktop's opener, so it may only be a web address.
+        if (newest.downloadPage.isNotEmpty() && ! isAcceptableDownloadLink (newest.downloadPage, feedUrl))
+            return report ("Update Check Failed", "The update feed's download link is not a safe web address.", {});
+
+        report ("Update Available",
+                "Audio Corvane " + newest.version + " is available (you have " + currentVersion + ").",
+                newest.downloadPage.isNotEmpty() ? newest.downloadPage : "about:blank");
     };
 
-    // The thread deletes itself when done, so nothing ever has to wait for it.
+    // The thread deletes itself when done, so nothing ever has to wait for it; it
+    // shares only the job with the message thread.
     juce::Thread::launch ([current, feed, whenDone, timeout = timeoutMs]
                           {
                               CrashHandler::prepareThread();
                               juce::WebInputStream stream (feed, false);
                               stream.withConnectionTimeout (timeout);
 
-                              {
-                                  const juce::ScopedLock sl (current->lock);
-
-                                  if (current->cancelled)
-                                      return;
-
-                                  current->stream = &stream;
-                              }
+                              if (current->cancelled)
+                                  return;
 
                               const auto outcome = fetch (current->cancelled, stream, timeout);
-
-                              {
-                                  const juce::ScopedLock sl (current->lock);
-                                  current->stream = nullptr;
-                              }
 
                               if (! current->cancelled)
                                   juce::MessageManager::callAsync ([whenDone, outcome] { whenDone (outcome); }); });

@@ -13,8 +13,13 @@ class UpdateChecker final
 public:
     static UpdateChecker& getInstance();
 
-    /** The feed set at build time; empty when this build has none. */
+    /** The feed set at build time, or the one the environment variable
+        CORVANE_UPDATE_FEED_URL names; empty when this build has none. */
     static juce::String getFeedUrl();
+
+    /** Whether a feed's download link may be handed to the desktop: an https
+        address (http only from an http feed) without blanks or control characters. */
+    static bool isAcceptableDownloadLink (const juce::String& link, const juce::String& feedUrl);
 
     /** An immediate check that always reports: up to date, newer, or why it failed. */
     void checkForUpdates();
@@ -33,8 +38,8 @@ public:
     /** Compares dotted version numbers: negative, 0 or positive like strcmp. */
     static int compareVersions (const juce::String& a, const juce::String& b);
 
-    /** Tells a check still running to end and forgets it, without waiting for it;
-        called before the application shuts down. */
+    /** Forgets a check still running, which drops its result when it ends; never
+        waits for it. Called before the application shuts down. */
     void stop();
 
     /** How long the feed may keep the check waiting: to connect, between two pieces
@@ -46,6 +51,7 @@ public:
 
 private:
     UpdateChecker() = default;
+    ~UpdateChecker() { stop(); }
 
     void report (const juce::String& title, const juce::String& message, const juce::String& downloadPage);
 

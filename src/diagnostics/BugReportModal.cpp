@@ -1,6 +1,7 @@
 #include "diagnostics/BugReportModal.h"
 
 #include "diagnostics/BugReportWriter.h"
+#include "platform/DesktopOpener.h"
 #include "platform/LogsFolder.h"
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
@@ -45,7 +46,7 @@ BugReportModal::BugReportModal()
     reportFormButton.onClick = [this]
     {
         if (hasReportForm())
-            juce::URL (reportFormUrl).launchInDefaultBrowser();
+            DesktopOpener::open (reportFormUrl);
 
         if (onClose)
             onClose();
@@ -158,17 +159,22 @@ void BugReportModal::copyDiagnosticInfo()
 void BugReportModal::revealReport()
 {
     if (bugReportFile.existsAsFile())
-        return bugReportFile.revealToUser();
+    {
+        DesktopOpener::reveal (bugReportFile);
+    }
+    else if (postCrashMode && crashLogPath.isNotEmpty())
+    {
+        DesktopOpener::reveal (juce::File (crashLogPath));
+    }
+    else
+    {
+        const auto folder = getLogsDirectory();
 
-    if (postCrashMode && crashLogPath.isNotEmpty())
-        return juce::File (crashLogPath).revealToUser();
+        if (! folder.isDirectory())
+            folder.createDirectory();
 
-    const auto folder = getLogsDirectory();
-
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    folder.revealToUser();
+        DesktopOpener::reveal (folder);
+    }
 }
 
 //==============================================================================

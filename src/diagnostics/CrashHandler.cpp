@@ -140,7 +140,8 @@ void CrashHandler::install()
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    const auto name = "crash_" + juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H%M%S") + ".log";
+    // The process id keeps apart two instances that start in the same second.
+    const auto name = "crash_" + juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H%M%S") + "_" + juce::String ((int) ::getpid()) + ".log";
     crashLogPath = folder.getChildFile (name).getFullPathName();
     copyInto (crashLogPathBuffer, sizeof (crashLogPathBuffer), crashLogPath);
     copyInto (appVersionBuffer, sizeof (appVersionBuffer), BundleInfo::getShortVersion ("unknown"));

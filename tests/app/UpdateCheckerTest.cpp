@@ -115,6 +115,70 @@ TEST (UpdateCheck, AnOlderFeedIsUpToDateAndAMalformedOneFails)
     EXPECT_EQ (runCheck ("<rss><channel><item/></channel></rss>", "1.0"), "Update Check Failed | The update feed lists no version. | ");
 }
 
+struct LinkCase
+{
+    const char* link;
+    const char* feed;
+    bool accepted;
+};
+
+// Only a web address goes on to the desktop's opener. Characters a shell acts on are
+// no reason to refuse one: the opener hands the link on as one argument.
+TEST (UpdateFeed, OnlyAPlainWebAddressIsADownloadLink)
+{
+    const LinkCase cases[] = {
+        { "https://example.invalid/1.10", "https://feed.invalid/appcast.xml", true },
+        { "HTTPS://example.invalid/$(touch${IFS}/tmp/x);`id`'\"", "https://feed.invalid/appcast.xml", true },
+        { "http://example.invalid/1.10", "https://feed.invalid/appcast.xml", false },
+        { "http://example.invalid/1.10", "http://feed.invalid/appcast.xml", true },
+        { "file:///etc/passwd", "http://feed.invalid/appcast.xml", false },
+        { "javascript:alert(1)", "https://feed.invalid/appcast.xml", false },
+        { "-https://example.invalid/", "https://feed.invalid/appcast.xml", false },
+        { "https://", "https://feed.invalid/appcast.xml", false },
+        { "https:///etc/passwd", "https://feed.invalid/appcast.xml", false },
+        { "https://example.invalid/a b", "https://feed.invalid/appcast.xml", false },
+        { "https://example.invalid/a\tb", "https://feed.invalid/appcast.xml", false },
+        { "https://example.invalid/a\nb", "https://feed.invalid/appcast.xml", false },
+        { "https://example.invalid/a\x7f"
+          "b",
+          "https://feed.invalid/appcast.xml",
+          false },
+        { "https://example.invalid/a\xc2\x85", "https://feed.invalid/appcast.xml", false },
+        { "https://example.invalid/a\xc2\xa0"
+          "b",
+          "https://feed.invalid/appcast.xml",
+          false },
+        { "https://example.invalid/a\xe2\x80\xae"
+          "exe.html",
+          "https://feed.invalid/appcast.xml",
+          false },
+        { "https://example.invalid/a\xe2\x80\xa8"
+          "b",
+          "https://feed.invalid/appcast.xml",
+          false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (UpdateChecker::isAcceptableDownloadLink (juce::String::fromUTF8 (c.link), c.feed), c.accepted) << c.link << " from " << c.feed;
+}
+
+// A newer version whose link cannot be opened safely is a failed check the user is
+// told about, with no Download button; an older one's link does not matter.
+TEST (UpdateCheck, ANewerVersionWithAnUnsafeLinkFails)
+{
+    const auto withLink = [] (const juce::String& link)
+    { return juce::String (feed).replace ("https://example.invalid/1.10", link); };
+
+    EXPECT_EQ (runCheck (withLink ("https://example.invalid/new&#10;release"), "1.2.0"),
+               "Update Check Failed | The update feed's download link is not a safe web address. | ");
+    EXPECT_EQ (runCheck (withLink ("file:///etc/passwd"), "1.2.0"),
+               "Update Check Failed | The update feed's download link is not a safe web address. | ");
+    EXPECT_EQ (runCheck (withLink ("file:///etc/passwd"), "2.0"), "No Update Available | Audio Corvane 2.0 is up to date. | ");
+    // This feed is served over plain http, so an http link is as good as the feed.
+    EXPECT_EQ (runCheck (withLink ("http://example.invalid/1.10"), "1.2.0"),
+               "Update Available | Audio Corvane 1.10 is available (you have 1.2.0). | http://example.invalid/1.10");
+}
+
 TEST (UpdateCheck, AnUnreachableFeedSaysSo)
 {
     juce::String result;

@@ -1,4 +1,5 @@
 #include "config/ConfigurationFileType.h"
+#include "config/AppConfig.h"
 #include "config/ConfigFile.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,20 @@ TEST_F (ConfigurationFileTypeTest, DefinitionDesktopEntryAndDialogsAgree)
     EXPECT_TRUE (entry.contains ("Exec=audio-corvane %f"));
 }
 
+/** Where the definition's magic finds its text in `text`, or -1 outside its range. */
+int findMagic (const juce::XmlElement& type, const juce::String& text)
+{
+    const auto* magic = type.getChildByName ("magic");
+    const auto* match = magic != nullptr ? magic->getChildByName ("match") : nullptr;
+
+    if (match == nullptr)
+        return -1;
+
+    const auto range = juce::StringArray::fromTokens (match->getStringAttribute ("offset"), ":", {});
+    const auto found = text.indexOf (match->getStringAttribute ("value"));
+    return range.size() == 2 && found >= range[0].getIntValue() && found <= range[1].getIntValue() ? found : -1;
+}
+
 TEST_F (ConfigurationFileTypeTest, MagicAndRootElementKnowASavedConfiguration)
 {
     juce::TemporaryFile saved (ConfigurationFileType::extension);
@@ -42,19 +57,25 @@ TEST_F (ConfigurationFileTypeTest, MagicAndRootElementKnowASavedConfiguration)
     config.setup.trackNames = { { 0, "Kick" } };
     ASSERT_TRUE (config.saveToFile (saved.getFile()));
 
-    const auto* match = type->getChildByName ("magic") != nullptr ? type->getChildByName ("magic")->getChildByName ("match") : nullptr;
-    ASSERT_NE (match, nullptr);
-    const auto range = juce::StringArray::fromTokens (match->getStringAttribute ("offset"), ":", {});
-    ASSERT_EQ (range.size(), 2);
-
-    const auto text = saved.getFile().loadFileAsString();
-    const auto found = text.indexOf (match->getStringAttribute ("value"));
-    EXPECT_GE (found, range[0].getIntValue());
-    EXPECT_LE (found, range[1].getIntValue());
+    EXPECT_GE (findMagic (*type, saved.getFile().loadFileAsString()), 0);
 
     const auto root = juce::parseXML (saved.getFile());
     ASSERT_NE (root, nullptr);
     ASSERT_NE (type->getChildByName ("root-XML"), nullptr);
     EXPECT_EQ (type->getChildByName ("root-XML")->getStringAttribute ("localName"), root->getTagName());
+}
+
+// The session file's root begins like a configuration's: a session file that lost
+// its name must not be offered to the app as a configuration.
+TEST_F (ConfigurationFileTypeTest, MagicLeavesTheSessionFileAlone)
+{
+    juce::TemporaryFile session (".xml");
+    AppConfig state;
+    state.setup.trackNames = { { 0, "Kick" } };
+    ASSERT_TRUE (state.writeTo (session.getFile()));
+
+    const auto text = session.getFile().loadFileAsString();
+    ASSERT_TRUE (text.contains ("<AudioCorvaneConfig "));
+    EXPECT_EQ (findMagic (*type, text), -1) << text;
 }
 } // namespace

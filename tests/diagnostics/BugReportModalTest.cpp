@@ -2,6 +2,7 @@
 #include "diagnostics/CrashHandler.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
+#include "support/FakeOpener.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,67 @@ TEST (BugReport, CopyingSaysCopiedAndTheTextComesBackAfterOneAndAHalfSeconds)
     modal.setPostCrashMode (false, {});
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Diagnostic Info");
 }
+
+struct OpenCase
+{
+    const char* name;
+    bool afterCrash;
+    bool reportWritten;
+    /** "form", "report" (its folder), "crash log" (its folder) or "logs folder". */
+    const char* opens;
+
+    friend void PrintTo (const OpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TheOverlayOpens : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+// Each button hands the desktop's opener one argument: the form's address as it is,
+// or the folder of what it reveals.
+TEST_P (TheOverlayOpens, WhatItsButtonNames)
+{
+    const auto& c = GetParam();
+    LogsFolderFixture logs;
+    const FakeOpener opener;
+    const juce::String form ("https://forms.example/report?app=audio corvane&from=$(id)");
+    juce::TemporaryFile crashFolder;
+    crashFolder.getFile().createDirectory();
+    const auto crashLog = crashFolder.getFile().getChildFile ("crash_2000-01-01_000000_42.log");
+    crashLog.replaceWithText ("a crash");
+
+    BugReportModal modal;
+    modal.setReportFormUrl (form);
+    modal.setPostCrashMode (c.afterCrash, crashLog.getFullPathName());
+
+    if (! c.reportWritten)
+    {
+        modal.getBugReportFile().deleteFile();
+        logs.folder.deleteRecursively();
+    }
+
+    const juce::String opens (c.opens);
+    (opens == "form" ? modal.getReportFormButton() : modal.getOpenReportButton()).triggerClick();
+    pumpMessages (50);
+    const auto calls = opener.waitForCalls (1);
+
+    const auto expected = opens == "form"        ? form
+                          : opens == "crash log" ? crashFolder.getFile().getFullPathName()
+                                                 : logs.folder.getFullPathName();
+    ASSERT_EQ (calls.size(), 1);
+    EXPECT_EQ (calls[0].arguments, juce::StringArray (expected));
+    EXPECT_TRUE (opens != "logs folder" || logs.folder.isDirectory());
+    crashFolder.getFile().deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    BugReport,
+    TheOverlayOpens,
+    ::testing::Values (OpenCase { "TheReportForm", false, true, "form" },
+                       OpenCase { "TheReportsFolder", false, true, "report" },
+                       OpenCase { "TheCrashLogsFolderWhenTheReportIsGone", true, false, "crash log" },
+                       OpenCase { "TheLogsFolderMadeAfreshWhenAllIsGone", false, false, "logs folder" }),
+    CaseName {});
 
 struct NoFormCase
 {

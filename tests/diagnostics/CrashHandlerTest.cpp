@@ -17,6 +17,7 @@ struct ChildResult
 {
     bool signalled = false;
     int signal = 0;
+    pid_t pid = 0;
     juce::String stderrText;
 };
 
@@ -41,6 +42,8 @@ ChildResult runCrashChild (const juce::StringArray& arguments)
 
     if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         return result;
+
+    result.pid = pid;
 
     posix_spawn_file_actions_destroy (&actions);
 
@@ -109,6 +112,11 @@ TEST_P (CrashLogs, AFatalSignalLeavesItsLogAndStillEndsTheProcess)
     EXPECT_EQ (lines[7], "Stack trace:");
     EXPECT_TRUE (lines[8].contains ("corvane_crash_child") || lines[8].contains ("("));
     EXPECT_TRUE (text.contains ("\n=== END CRASH LOG ===\n\nCrash log saved to: " + CrashHandler::getPreviousCrashLogs().getFirst().getFullPathName() + "\n"));
+    // Named by the second and the process: two instances started together keep a log each.
+    const auto name = CrashHandler::getPreviousCrashLogs().getFirst().getFileName();
+    const auto pid = juce::String ((int) result.pid);
+    EXPECT_TRUE (name.startsWith ("crash_20") && name.endsWith ("_" + pid + ".log")) << name;
+    EXPECT_EQ (name.length(), juce::String ("crash_2026-01-01_000000_.log").length() + pid.length()) << name;
     EXPECT_EQ (text.indexOf ("=== AUDIO CORVANE CRASH LOG ==="), text.lastIndexOf ("=== AUDIO CORVANE CRASH LOG ==="));
     EXPECT_EQ (text.indexOf ("=== END CRASH LOG ==="), text.lastIndexOf ("=== END CRASH LOG ==="));
 }

@@ -17,6 +17,7 @@ kill -SEGV "$E2E_APP_PID"
 wait "$E2E_APP_PID" 2>/dev/null || true
 crash_log=$(ls -t "$E2E_LOGS_DIR"/crash_*.log | head -n 1)
 [[ "$crash_log" != *2000-01-01* ]] || e2e_fail "no crash log was written"
+[[ "$crash_log" == */crash_*_"$E2E_APP_PID".log ]] || e2e_fail "the crash log is not named after its process: $crash_log"
 grep -qF "Signal: SIGSEGV - Segmentation fault (invalid memory access)" "$crash_log" || e2e_fail "the crash log lacks its signal line"
 head -n 1 "$crash_log" | grep -qF "=== AUDIO CORVANE CRASH LOG ===" || e2e_fail "the crash log lacks its first line"
 

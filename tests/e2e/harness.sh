@@ -215,16 +215,22 @@ e2e_input_hz() {
     echo $((110 * ($1 + 1)))
 }
 
-# A search that meets the window of an app just killed fails with an X error
-# (the window is gone while it is asked about): ask again.
-e2e_window() {
+# e2e_window_named TITLE: the id of a shown window with that title (an alert's is
+# its heading), waited for up to 20 seconds. A search that meets the window of an
+# app just killed fails with an X error (the window is gone while it is asked
+# about): ask again.
+e2e_window_named() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^Audio Corvane$" 2> /dev/null | head -n 1) || true
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1) || true
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.2
     done
-    e2e_fail "no window of the app appeared"
+    e2e_fail "no window \"$1\" appeared"
+}
+
+e2e_window() {
+    e2e_window_named "Audio Corvane"
 }
 
 # e2e_click X Y: a left click at coordinates of the 800 x 600 content, below the
@@ -271,4 +277,44 @@ e2e_osc_on_port() {
         "$1" $(($1 + 1)) > "$session"
     oscdump -L $(($1 + 1)) > "$E2E_TMP/feedback.txt" 2>&1 &
     E2E_PIDS+=($!)
+}
+
+# e2e_serve_feed: serves $E2E_TMP/feed on a free loopback port, named in E2E_FEED_URL
+# ($E2E_TMP/feed/appcast.xml); the update check goes straight to it, past any proxy.
+e2e_serve_feed() {
+    mkdir -p "$E2E_TMP/feed"
+    python3 -c '
+import http.server, os, sys
+class Feed (http.server.SimpleHTTPRequestHandler):
+    def __init__ (self, *args, **kwargs): super().__init__ (*args, directory=sys.argv[1], **kwargs)
+    def log_message (self, *args): pass
+server = http.server.HTTPServer (("127.0.0.1", 0), Feed)
+with open (sys.argv[2] + ".tmp", "w") as f: f.write (str (server.server_address[1]))
+os.rename (sys.argv[2] + ".tmp", sys.argv[2])
+server.serve_forever()' "$E2E_TMP/feed" "$E2E_TMP/feed.port" &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do
+        [[ -s "$E2E_TMP/feed.port" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$E2E_TMP/feed.port" ]] || e2e_fail "the feed server did not start"
+    E2E_FEED_URL="http://127.0.0.1:$(cat "$E2E_TMP/feed.port")/appcast.xml"
+    unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+}
+
+# e2e_fake_opener: xdg-open is tests/support/fake-opener's from here on; each start
+# leaves PID.args (its arguments, NUL-separated) in $E2E_TMP/opened.
+e2e_fake_opener() {
+    mkdir -p "$E2E_TMP/opened"
+    export CORVANE_FAKE_OPENER_RECORDS="$E2E_TMP/opened"
+    PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support/fake-opener" && pwd):$PATH"
+}
+
+# e2e_check_for_updates: "Check for Updates..." in the menu bar's Help menu.
+e2e_check_for_updates() {
+    local window
+    window=$(e2e_window)
+    xdotool mousemove --window "$window" 128 12 click 1 # "Help"
+    sleep 0.5
+    xdotool mousemove --window "$window" 172 35 click 1 # its first item
 }

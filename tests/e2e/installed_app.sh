@@ -43,10 +43,20 @@ e2e_start_display
 e2e_start_app "$prefix/bin/audio-corvane"
 
 e2e_click 400 584 # "Report a Bug" in the footer
-sleep 1
-report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
+for _ in $(seq 100); do
+    report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
+    [[ -n "$report" ]] && grep -qF "=== END BUG REPORT ===" "$report" && break
+    sleep 0.1
+done
 [[ -n "$report" ]] || e2e_fail "no bug report was written"
 grep -qF "Version: $version" "$report" || e2e_fail "the report does not name version $version"
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
+
+# The session file the app keeps has a root that begins like a configuration's; without
+# its name it must still not be taken for one.
+e2e_quit_app
+cp "$HOME/.config/Audio Corvane/config.xml" "$E2E_TMP/session-without-extension"
+type=$(xdg-mime query filetype "$E2E_TMP/session-without-extension")
+[[ "$type" != application/x-audio-corvane ]] || e2e_fail "the session file is taken for a configuration"
 
 echo "PASS: the installed app runs as version $version"
