@@ -3,6 +3,7 @@
 #include "config/RecentFilesManager.h"
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
+#include "platform/SessionName.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ juce::File AppConfig::getDefaultConfigFile()
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    return folder.getChildFile ("config.xml");
+    return folder.getChildFile (SessionName::getSessionFileName());
 }
 
 void AppConfig::readFrom (const juce::File& file)

@@ -27,7 +27,9 @@ public:
     void openConfiguration();
     void saveConfiguration();
     void saveConfigurationAs();
-    void loadConfigurationFromFile (const juce::File& file);
+    /** Loads, checks and applies the file; a failure is shown to the user, and its
+        reason returned (nothing once the file was applied). */
+    juce::String loadConfigurationFromFile (const juce::File& file);
 
     /** Writes the gathered live state to the file; reports a failure to the user. */
     bool saveTo (const juce::File& file);
