@@ -31,7 +31,7 @@ bool ConfigFile::loadFromFile (const juce::File& file, juce::String& reason)
 
     if (! file.existsAsFile())
     {
-        reason = path + " does not exist";
+        reason = path + (file.exists() ? " is not a file" : " does not exist");
         return false;
     }
 

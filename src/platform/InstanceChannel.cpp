@@ -307,9 +307,10 @@ void InstanceChannel::startListening()
 
 void InstanceChannel::listen()
 {
-    // Named for a look at the process's threads; the crash handler needs the stack.
-    pthread_setname_np (pthread_self(), "corvane-channel");
+    // The crash handler runs on this stack; the name, given once the thread is
+    // ready, is for a look at the process's threads.
     AlternateSignalStack::prepareThisThread();
+    pthread_setname_np (pthread_self(), "corvane-channel");
 
     for (;;)
     {

@@ -66,7 +66,8 @@ public:
     std::function<void (uid_t)> onRefusedPeer;
 
     /** How long the listener waits for the message thread's answer; then it answers
-        that the instance is busy, and the file is not opened later either. */
+        that the instance is busy, and the file is not opened later either. Set
+        before startListening(). */
     int answerWaitMs = 10000;
 
     juce::File getSocketFile() const { return folder.getChildFile (sessionName + ".socket"); }

@@ -29,9 +29,10 @@ class InstanceChannelTest : public ::testing::Test
 {
 protected:
     /** A claimed, listening holder that records what it is handed. */
-    std::unique_ptr<InstanceChannel> makeHolder (uid_t allowedUser = ::geteuid())
+    std::unique_ptr<InstanceChannel> makeHolder (uid_t allowedUser = ::geteuid(), int answerWaitMs = 10000)
     {
         auto holder = std::make_unique<InstanceChannel> (folder, allowedUser);
+        holder->answerWaitMs = answerWaitMs;
         EXPECT_EQ (holder->claim(), InstanceChannel::Claim::claimed) << holder->getProblem();
         holder->onHandOver = [this] (const juce::File& file)
         {
@@ -132,8 +133,7 @@ TEST_F (InstanceChannelTest, TheHoldersReasonIsTheStartsAnswerCutToOneLineOfAtMo
 
 TEST_F (InstanceChannelTest, AHolderWhoseMessageThreadIsBusyAnswersSoAndNeverOpensTheFileLater)
 {
-    const auto holder = makeHolder();
-    holder->answerWaitMs = 300;
+    const auto holder = makeHolder (::geteuid(), 300);
 
     // The hand-over is made from the holder's own message thread, which cannot run it.
     InstanceChannel start (folder);
