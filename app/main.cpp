@@ -1,22 +1,88 @@
 #include "app/AudioInputMonitorApplication.h"
 #include "app/CommandLineOptions.h"
+#include "config/AppConfig.h"
 #include "platform/GraphicalDisplay.h"
 #include "platform/InstanceChannel.h"
+#include "platform/SessionLock.h"
+#include "platform/SessionName.h"
 
 #include <iostream>
 
-// The command line, the display and the one-instance channel are settled before the
-// framework starts: it opens the display as it starts, and a start that prints its
-// version or hands its file to a running instance must leave no trace.
+// The command line, the display, the one-instance channel and the session's lock
+// are settled before the framework starts: it opens the display as it starts, and a
+// start that prints its version or hands its file to a running instance must leave
+// no trace.
 
 namespace
 {
 CommandLineOptions options;
 std::unique_ptr<InstanceChannel> channel;
+std::unique_ptr<SessionLock> sessionLock;
+bool holderDoesNotAnswer = false;
 
 juce::JUCEApplicationBase* createApplication()
 {
-    return new AudioInputMonitorApplication (options.fileToOpen, std::move (channel));
+    return new AudioInputMonitorApplication (options.fileToOpen, std::move (channel), std::move (sessionLock));
+}
+
+/** An exit status when the start ends here, or -1 to go on. */
+int handOverOrClaim()
+{
+    channel = std::make_unique<InstanceChannel> (InstanceChannel::getDefaultFolder());
+
+    if (options.newInstance)
+    {
+        // A start that must not hand over keeps the channel only when nobody holds it.
+        if (channel->claim() != InstanceChannel::Claim::claimed)
+            channel.reset();
+
+        return -1;
+    }
+
+    switch (channel->claimOrHandOver (options.fileToOpen))
+    {
+        case InstanceChannel::Outcome::claimed: break;
+        case InstanceChannel::Outcome::handedOver: return 0;
+        case InstanceChannel::Outcome::refused:
+            std::cerr << "The running Audio Corvane did not open the file: " << channel->getProblem() << std::endl;
+            return 1;
+        case InstanceChannel::Outcome::noAnswer:
+            // Whether another instance may start is the session lock's to say.
+            holderDoesNotAnswer = true;
+            channel.reset();
+            break;
+        case InstanceChannel::Outcome::unavailable:
+            std::cerr << "Audio Corvane cannot keep to one instance: " << channel->getProblem() << std::endl;
+            channel.reset();
+            break;
+    }
+
+    return -1;
+}
+
+/** An exit status when the session is in use, or -1 to run with it held. */
+int holdTheSession()
+{
+    sessionLock = std::make_unique<SessionLock> (AppConfig::getDefaultConfigFile());
+
+    switch (sessionLock->claim())
+    {
+        case SessionLock::Claim::held:
+            if (holderDoesNotAnswer)
+                std::cerr << "Audio Corvane is already running but does not answer; starting another instance" << std::endl;
+            break;
+        case SessionLock::Claim::inUse:
+            std::cerr << "Session " << SessionName::get() << " is in use (process " << sessionLock->getHolder()
+                      << "); start with --session NAME for a second interface" << std::endl;
+            return 1;
+        case SessionLock::Claim::unavailable:
+            // The session is not saved either then; the user is told when it fails.
+            std::cerr << "Audio Corvane cannot lock its session: " << sessionLock->getProblem() << std::endl;
+            sessionLock.reset();
+            break;
+    }
+
+    return -1;
 }
 
 /** An exit status when the start ends here, or -1 to run the app. */
@@ -43,32 +109,12 @@ int settleBeforeTheFramework()
         return 1;
     }
 
-    channel = std::make_unique<InstanceChannel> (InstanceChannel::getDefaultFolder());
+    SessionName::set (options.session);
 
-    if (options.newInstance)
-    {
-        // A second interface gets its own instance; it keeps the channel only when none runs.
-        if (channel->claim() != InstanceChannel::Claim::claimed)
-            channel.reset();
+    if (const auto status = handOverOrClaim(); status >= 0)
+        return status;
 
-        return -1;
-    }
-
-    switch (channel->claimOrHandOver (options.fileToOpen))
-    {
-        case InstanceChannel::Outcome::claimed: break;
-        case InstanceChannel::Outcome::handedOver: return 0;
-        case InstanceChannel::Outcome::noAnswer:
-            std::cerr << "Audio Corvane is already running but does not answer; starting another instance" << std::endl;
-            channel.reset();
-            break;
-        case InstanceChannel::Outcome::unavailable:
-            std::cerr << "Audio Corvane cannot keep to one instance: " << channel->getProblem() << std::endl;
-            channel.reset();
-            break;
-    }
-
-    return -1;
+    return holdTheSession();
 }
 } // namespace
 

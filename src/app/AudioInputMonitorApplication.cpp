@@ -5,8 +5,8 @@
 #include "diagnostics/CrashHandler.h"
 #include "platform/BundleInfo.h"
 
-AudioInputMonitorApplication::AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel)
-    : fileToOpenAtStart (fileToOpen), instanceChannel (std::move (channel))
+AudioInputMonitorApplication::AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel, std::unique_ptr<SessionLock> lock)
+    : fileToOpenAtStart (fileToOpen), instanceChannel (std::move (channel)), sessionLock (std::move (lock))
 {
 }
 
@@ -42,33 +42,40 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
             juce::Logger::writeToLog ("Instance channel: replaced the socket a previous run left behind");
 
         instanceChannel->onHandOver = [this] (const juce::File& file)
-        { takeHandOver (file); };
+        { return takeHandOver (file); };
         instanceChannel->onRefusedPeer = [] (uid_t user)
         { juce::Logger::writeToLog ("Instance channel: refused a connection from user " + juce::String ((int) user)); };
         instanceChannel->startListening();
     }
 }
 
-void AudioInputMonitorApplication::openConfigurationFile (const juce::File& file)
+juce::String AudioInputMonitorApplication::openConfigurationFile (const juce::File& file)
 {
     if (mainWindow == nullptr)
-        return;
+        return "the window is closing";
 
-    mainWindow->getMainComponent().openConfigurationFile (file);
+    return mainWindow->getMainComponent().openConfigurationFile (file);
 }
 
-void AudioInputMonitorApplication::takeHandOver (const juce::File& file)
+juce::String AudioInputMonitorApplication::takeHandOver (const juce::File& file)
 {
     if (mainWindow == nullptr)
-        return;
+        return "the window is closing";
 
     juce::Logger::writeToLog ("Another start handed over: " + (file == juce::File() ? juce::String ("no file") : file.getFullPathName()));
 
     mainWindow->setMinimised (false);
     mainWindow->toFront (true);
 
-    if (file != juce::File())
-        openConfigurationFile (file);
+    if (file == juce::File())
+        return {};
+
+    const auto reason = openConfigurationFile (file);
+
+    if (reason.isNotEmpty())
+        juce::Logger::writeToLog ("The handed-over file was not opened: " + reason);
+
+    return reason;
 }
 
 void AudioInputMonitorApplication::shutdown()
@@ -78,6 +85,8 @@ void AudioInputMonitorApplication::shutdown()
     UpdateChecker::getInstance().stop();
     mainWindow.reset();
     lookAndFeel.reset();
+    // Only once the window's last save is written may another start take the session.
+    sessionLock.reset();
 }
 
 void AudioInputMonitorApplication::systemRequestedQuit()

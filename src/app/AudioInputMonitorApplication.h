@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/QuitSignalWatcher.h"
 #include "platform/InstanceChannel.h"
+#include "platform/SessionLock.h"
 #include "ui/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,8 +18,9 @@ class AudioInputMonitorApplication final : public juce::JUCEApplication
 {
 public:
     AudioInputMonitorApplication() = default;
-    /** `channel` is the claimed one-instance channel, or nullptr when this instance runs alone. */
-    AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel);
+    /** `channel` is the claimed one-instance channel, or nullptr when this instance runs
+        alone; `sessionLock` holds the session file until the last save at quit. */
+    AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel, std::unique_ptr<SessionLock> sessionLock);
 
     const juce::String getApplicationName() override { return "Audio Corvane"; }
     const juce::String getApplicationVersion() override { return getVersion(); }
@@ -32,11 +34,13 @@ public:
     void anotherInstanceStarted (const juce::String&) override {}
 
 private:
-    void openConfigurationFile (const juce::File& file);
-    void takeHandOver (const juce::File& file);
+    /** Why the file was not opened, or nothing once it was. */
+    juce::String openConfigurationFile (const juce::File& file);
+    juce::String takeHandOver (const juce::File& file);
 
     juce::File fileToOpenAtStart;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<SessionLock> sessionLock;
     std::unique_ptr<DefaultLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalWatcher> quitSignals;

@@ -4,6 +4,7 @@ CommandLineOptions CommandLineOptions::parse (const juce::StringArray& arguments
 {
     CommandLineOptions options;
     bool optionsEnded = false;
+    bool sessionGiven = false;
 
     const auto refuse = [&options] (const juce::String& problem)
     {
@@ -12,8 +13,28 @@ CommandLineOptions CommandLineOptions::parse (const juce::StringArray& arguments
         return options;
     };
 
-    for (const auto& argument : arguments)
+    for (int i = 0; i < arguments.size(); ++i)
     {
+        const auto& argument = arguments[i];
+
+        if (! optionsEnded && (argument == "--session" || argument.startsWith ("--session=")))
+        {
+            if (sessionGiven)
+                return refuse ("only one --session can be given");
+
+            if (argument == "--session" && i + 1 >= arguments.size())
+                return refuse ("option '--session' needs a NAME");
+
+            const auto name = argument == "--session" ? arguments[++i] : argument.fromFirstOccurrenceOf ("=", false, false);
+
+            if (! SessionName::isValid (name))
+                return refuse ("invalid session name '" + name + "': " + SessionName::getRule());
+
+            options.session = name;
+            sessionGiven = true;
+            continue;
+        }
+
         if (! optionsEnded && argument.startsWith ("-"))
         {
             if (argument == "--")
@@ -53,8 +74,13 @@ juce::String CommandLineOptions::getUsage()
            "\n"
            "  FILE.corvane        open this configuration once started, as File > Open does;\n"
            "                      when Audio Corvane already runs, that instance opens it\n"
-           "      --new-instance  start a separate instance even when one already runs\n"
-           "                      (for a second audio interface)\n"
+           "      --session NAME  keep the session NAME: its own set-up (config-NAME.xml)\n"
+           "                      and its own running instance, to work with a second\n"
+           "                      audio interface at once; NAME is 1 to 32 of the\n"
+           "                      characters A-Z a-z 0-9 _ -. Without it the session is\n"
+           "                      \"default\" (config.xml)\n"
+           "      --new-instance  never hand over to a running instance; a start whose\n"
+           "                      session is in use fails\n"
            "  -h, --help          show this help and exit\n"
            "      --version       show the version and exit\n";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SessionName.h"
+
 #include <juce_core/juce_core.h>
 
 /** What the command line asks for. It is read before the framework starts, so
@@ -27,6 +29,8 @@ public:
     /** The configuration to load at start; juce::File() when none was given. */
     juce::File fileToOpen;
     bool newInstance = false;
+    /** The session to keep (SessionName); the default one unless --session named one. */
+    juce::String session { SessionName::defaultName };
     /** Why the arguments were refused, for a usage error. */
     juce::String problem;
 };

@@ -59,8 +59,9 @@ public:
     /** [message thread] */
     void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
 
-    /** Loads a configuration as File > Open does with the file chosen. */
-    void openConfigurationFile (const juce::File& file) { configurationManager.loadConfigurationFromFile (file); }
+    /** Loads a configuration as File > Open does with the file chosen; returns why it
+        was not loaded, or nothing once it was applied. */
+    juce::String openConfigurationFile (const juce::File& file) { return configurationManager.loadConfigurationFromFile (file); }
     /** Where the window was at the end of the last session; empty on a first start. */
     juce::Rectangle<int> getSavedWindowBounds() const { return WindowPlacement::getSaved (appConfig); }
     /** [audio thread] */

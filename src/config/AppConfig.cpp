@@ -4,6 +4,7 @@
 #include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/SessionName.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ juce::File AppConfig::getDefaultConfigFile()
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    return folder.getChildFile ("config.xml");
+    return folder.getChildFile (SessionName::getSessionFileName());
 }
 
 void AppConfig::readFrom (const juce::File& file)

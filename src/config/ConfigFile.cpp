@@ -28,13 +28,39 @@ bool ConfigFile::saveToFile (const juce::File& file) const
 
 bool ConfigFile::loadFromFile (const juce::File& file)
 {
+    juce::String reason;
+    return loadFromFile (file, reason);
+}
+
+bool ConfigFile::loadFromFile (const juce::File& file, juce::String& reason)
+{
+    const auto path = file.getFullPathName();
+
     if (! file.existsAsFile())
+    {
+        reason = path + (file.exists() ? " is not a file" : " does not exist");
         return false;
+    }
+
+    if (! file.hasReadAccess())
+    {
+        reason = path + " cannot be read";
+        return false;
+    }
 
     const auto root = SafeXml::parse (file);
 
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("AudioCorvaneConfiguration"))
+    if (root == nullptr)
+    {
+        reason = path + " is not readable XML";
         return false;
+    }
+
+    if (! root->getTagName().equalsIgnoreCase ("AudioCorvaneConfiguration"))
+    {
+        reason = path + " is not an Audio Corvane configuration (its root element is <" + root->getTagName() + ">)";
+        return false;
+    }
 
     *this = ConfigFile {};
 

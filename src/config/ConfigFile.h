@@ -20,6 +20,8 @@ struct ConfigFile
     /** Writes atomically and checked (see AtomicFileWrite). */
     bool saveToFile (const juce::File& file) const;
     bool loadFromFile (const juce::File& file);
+    /** The same, and why a file was not loaded: missing, unreadable, not XML, or not a configuration. */
+    bool loadFromFile (const juce::File& file, juce::String& reason);
 
     /** True when the record may be applied; otherwise the first broken rule's message. */
     bool validate (juce::String& message) const;

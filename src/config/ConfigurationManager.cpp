@@ -95,17 +95,22 @@ juce::String ConfigurationManager::describeMissingDevices (const ConfigFile& con
     return message + "\nSwitching to 'No Device'. Track names will be applied when you select a device.";
 }
 
-void ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
+juce::String ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
 {
     ConfigFile loaded;
-
-    if (! loaded.loadFromFile (file))
-        return showWarning ("Load Failed", ConfigFile::getLoadFailedMessage (file));
-
     juce::String problem;
 
+    if (! loaded.loadFromFile (file, problem))
+    {
+        showWarning ("Load Failed", ConfigFile::getLoadFailedMessage (file));
+        return problem;
+    }
+
     if (! loaded.validate (problem))
-        return showWarning ("Invalid Configuration", "Configuration file contains invalid data:\n" + problem);
+    {
+        showWarning ("Invalid Configuration", "Configuration file contains invalid data:\n" + problem);
+        return file.getFullPathName() + " contains invalid data: " + problem;
+    }
 
     if (const auto missing = describeMissingDevices (loaded); missing.isNotEmpty())
         showWarning ("Devices Not Available", missing);
@@ -124,6 +129,7 @@ void ConfigurationManager::loadConfigurationFromFile (const juce::File& file)
         onApplyConfiguration (currentConfig);
 
     juce::Logger::writeToLog ("Configuration loaded from: " + file.getFullPathName());
+    return {};
 }
 
 void ConfigurationManager::saveTo (const juce::File& file, std::function<void (bool saved)> after)

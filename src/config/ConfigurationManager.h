@@ -28,7 +28,9 @@ public:
     void openConfiguration();
     void saveConfiguration();
     void saveConfigurationAs();
-    void loadConfigurationFromFile (const juce::File& file);
+    /** Loads, checks and applies the file; a failure is shown to the user, and its
+        reason returned (nothing once the file was applied). */
+    juce::String loadConfigurationFromFile (const juce::File& file);
 
     /** Writes the gathered live state to the file on the writer thread; a failure
         is an alert naming the file and the reason, and leaves the old file. `after`

@@ -1,5 +1,6 @@
 #include "diagnostics/CrashHandler.h"
 
+#include "platform/AlternateSignalStack.h"
 #include "platform/BundleInfo.h"
 #include "platform/LogsFolder.h"
 
@@ -9,7 +10,6 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -65,33 +65,6 @@ char* appendNumber (char* out, int value, int digits) noexcept
 
     return out;
 }
-
-/** An alternate signal stack owned by its thread: switched off before it is freed. */
-struct AlternateStack
-{
-    AlternateStack()
-    {
-        stack_t stack {};
-        stack.ss_sp = memory.get();
-        stack.ss_size = size;
-        active = ::sigaltstack (&stack, nullptr) == 0;
-    }
-
-    ~AlternateStack()
-    {
-        if (! active)
-            return;
-
-        stack_t stack {};
-        stack.ss_flags = SS_DISABLE;
-        ::sigaltstack (&stack, nullptr);
-    }
-
-    // Room for backtrace and the log writing, well above the minimum.
-    static constexpr size_t size = 128 * 1024;
-    std::unique_ptr<char[]> memory { new char[size] };
-    bool active = false;
-};
 
 constexpr int fatalSignals[] = { SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL };
 } // namespace
@@ -175,8 +148,7 @@ void CrashHandler::install()
 
 void CrashHandler::prepareThread()
 {
-    thread_local AlternateStack stack;
-    juce::ignoreUnused (stack);
+    AlternateSignalStack::prepareThisThread();
 }
 
 void CrashHandler::formatLocalTime (std::time_t utcSeconds, long offsetSeconds, char (&out)[20]) noexcept

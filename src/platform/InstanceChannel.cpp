@@ -1,10 +1,15 @@
 #include "platform/InstanceChannel.h"
 
+#include "platform/AlternateSignalStack.h"
+#include "platform/HandOverAnswer.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/SessionName.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,7 +19,8 @@ namespace
 {
 constexpr int maxMessageBytes = 16384;
 constexpr int readTimeoutMs = 2000;
-// The holder answers once its window is up, which may take a device's bring-up.
+// The holder answers once its window is up and the file applied, which may take a
+// device's bring-up; its listener gives up on its own message thread sooner.
 constexpr int answerTimeoutMs = 15000;
 constexpr int startRetryMs = 3000;
 
@@ -127,7 +133,7 @@ struct Descriptor
 } // namespace
 
 InstanceChannel::InstanceChannel (const juce::File& folderToUse, uid_t allowedUserToUse)
-    : folder (folderToUse), allowedUser (allowedUserToUse)
+    : folder (folderToUse), sessionName (SessionName::get()), allowedUser (allowedUserToUse)
 {
 }
 
@@ -159,49 +165,14 @@ InstanceChannel::~InstanceChannel()
 
 juce::File InstanceChannel::getDefaultFolder()
 {
-    const auto* runtime = std::getenv ("XDG_RUNTIME_DIR");
-
-    if (runtime != nullptr && juce::File::isAbsolutePath (runtime))
-        return juce::File (runtime);
-
-    return juce::File ("/tmp").getChildFile ("audio-corvane-" + juce::String ((int) ::geteuid()));
-}
-
-bool InstanceChannel::prepareFolder()
-{
-    const auto path = folder.getFullPathName();
-
-    if (mkdir (path.toRawUTF8(), 0700) != 0 && errno != EEXIST)
-    {
-        problem = "cannot create " + path + ": " + systemError();
-        return false;
-    }
-
-    struct stat info
-    {
-    };
-
-    // Another user's folder (or a link to one) could hold a socket posing as ours.
-    if (lstat (path.toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::geteuid())
-    {
-        problem = path + " is not a folder of this user";
-        return false;
-    }
-
-    if ((info.st_mode & 077) != 0 && chmod (path.toRawUTF8(), 0700) != 0)
-    {
-        problem = "cannot make " + path + " private";
-        return false;
-    }
-
-    return true;
+    return RuntimeFolder::choose();
 }
 
 InstanceChannel::Claim InstanceChannel::claim()
 {
     jassert (lockFd < 0);
 
-    if (! prepareFolder())
+    if (! RuntimeFolder::prepare (folder, ::geteuid(), problem))
         return Claim::unavailable;
 
     sockaddr_un address;
@@ -212,7 +183,7 @@ InstanceChannel::Claim InstanceChannel::claim()
         return Claim::unavailable;
     }
 
-    const auto lockPath = folder.getChildFile ("audio-corvane.lock").getFullPathName();
+    const auto lockPath = getLockFile().getFullPathName();
     const int lock = open (lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 
     if (lock < 0)
@@ -273,10 +244,19 @@ InstanceChannel::Delivery InstanceChannel::deliver (const juce::File& file)
     std::string answer;
 
     if (! sendAll (connection.fd, message.data(), message.size()) || shutdown (connection.fd, SHUT_WR) != 0
-        || ! readAll (connection.fd, answer, answerTimeoutMs, 16))
+        || ! readAll (connection.fd, answer, answerTimeoutMs, HandOverAnswer::maxBytes) || answer.empty() || answer.back() != '\n')
         return Delivery::noAnswer;
 
-    return answer == "ok\n" ? Delivery::answered : Delivery::noAnswer;
+    if (answer == "ok\n")
+        return Delivery::answered;
+
+    const std::string refusal = "error: ";
+
+    if (answer.compare (0, refusal.size(), refusal) != 0)
+        return Delivery::noAnswer;
+
+    problem = juce::String::fromUTF8 (answer.data() + refusal.size(), (int) (answer.size() - refusal.size() - 1));
+    return Delivery::refused;
 }
 
 bool InstanceChannel::handOver (const juce::File& file)
@@ -302,6 +282,9 @@ InstanceChannel::Outcome InstanceChannel::claimOrHandOver (const juce::File& fil
         if (delivery == Delivery::answered)
             return Outcome::handedOver;
 
+        if (delivery == Delivery::refused)
+            return Outcome::refused;
+
         // The holder is between taking the lock and listening, or quitting.
         if (delivery == Delivery::noAnswer || juce::Time::getMillisecondCounter() > deadline)
             return Outcome::noAnswer;
@@ -324,6 +307,11 @@ void InstanceChannel::startListening()
 
 void InstanceChannel::listen()
 {
+    // The crash handler runs on this stack; the name, given once the thread is
+    // ready, is for a look at the process's threads.
+    AlternateSignalStack::prepareThisThread();
+    pthread_setname_np (pthread_self(), "corvane-channel");
+
     for (;;)
     {
         pollfd entries[] = { { listenFd, POLLIN, 0 }, { wakeFds[0], POLLIN, 0 } };
@@ -370,13 +358,25 @@ void InstanceChannel::serve (int fd)
     if (path.isNotEmpty() && ! juce::File::isAbsolutePath (path))
         return;
 
-    const char answer[] = "ok\n";
-    sendAll (fd, answer, sizeof (answer) - 1);
+    // While quitting the connection closes unanswered: the start sees no answer.
+    if (const auto answer = awaitAnswer (path.isEmpty() ? juce::File() : juce::File (path)))
+        sendAll (fd, answer->data(), answer->size());
+}
 
-    post ([file = path.isEmpty() ? juce::File() : juce::File (path)] (InstanceChannel& channel)
+std::optional<std::string> InstanceChannel::awaitAnswer (const juce::File& file)
+{
+    const auto pending = std::make_shared<HandOverAnswer>();
+
+    if (! pending->isOpen())
+        return HandOverAnswer::format ("the running instance cannot take files: " + systemError());
+
+    post ([pending, file] (InstanceChannel& channel)
           {
-              if (channel.onHandOver)
-                  channel.onHandOver (file); });
+              if (pending->take())
+                  pending->answer (channel.onHandOver ? channel.onHandOver (file) : juce::String()); });
+
+    // The stop byte stays in its pipe, for listen() to see as well.
+    return pending->waitFor (wakeFds[0], answerWaitMs);
 }
 
 void InstanceChannel::post (std::function<void (InstanceChannel&)> call)

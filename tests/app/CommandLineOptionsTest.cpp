@@ -72,13 +72,67 @@ INSTANTIATE_TEST_SUITE_P (
         ArgumentsCase { "EmptyFileName", { "" }, Action::usageError, nullptr, false, "empty" }),
     CaseName {});
 
+//==============================================================================
+struct SessionCase
+{
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* session; // nullptr: a usage error
+    const char* problem; // a part of the reason given for a usage error
+
+    friend void PrintTo (const SessionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SessionOption : public ::testing::TestWithParam<SessionCase>
+{
+};
+
+TEST_P (SessionOption, NamesTheSessionOrIsRefusedWithTheRule)
+{
+    const auto& c = GetParam();
+    juce::StringArray arguments;
+
+    for (const auto* argument : c.arguments)
+        arguments.add (argument);
+
+    const auto options = CommandLineOptions::parse (arguments, juce::File ("/home/someone"));
+
+    if (c.session != nullptr)
+    {
+        EXPECT_EQ (options.action, Action::run) << options.problem;
+        EXPECT_EQ (options.session, c.session);
+        return;
+    }
+
+    EXPECT_EQ (options.action, Action::usageError);
+    EXPECT_TRUE (options.problem.contains (c.problem)) << options.problem;
+}
+
+constexpr auto rule = "a session name is 1 to 32 of the characters A-Z a-z 0-9 _ -";
+
+INSTANTIATE_TEST_SUITE_P (
+    Arguments,
+    SessionOption,
+    ::testing::Values (
+        SessionCase { "NoneIsTheDefault", { "a.corvane" }, "default", nullptr },
+        SessionCase { "ValueAfterIt", { "--session", "Stage_2" }, "Stage_2", nullptr },
+        SessionCase { "ValueAfterAnEqualsSign", { "--session=B", "--new-instance" }, "B", nullptr },
+        SessionCase { "BesideAFile", { "x.corvane", "--session", "A" }, "A", nullptr },
+        SessionCase { "NoValue", { "--session" }, nullptr, "'--session' needs a NAME" },
+        SessionCase { "EmptyValue", { "--session=" }, nullptr, rule },
+        SessionCase { "Space", { "--session", "side stage" }, nullptr, rule },
+        SessionCase { "Slash", { "--session", "../home" }, nullptr, rule },
+        SessionCase { "TooLong", { "--session", "abcdefghijabcdefghijabcdefghijabc" }, nullptr, rule },
+        SessionCase { "Twice", { "--session", "A", "--session", "B" }, nullptr, "only one --session" }),
+    CaseName {});
+
 TEST (CommandLineUsage, NamesEveryOptionItReads)
 {
     const auto usage = CommandLineOptions::getUsage();
 
     EXPECT_TRUE (usage.startsWith ("Usage: audio-corvane "));
 
-    for (const auto* option : { "--help", "-h", "--version", "--new-instance", "FILE.corvane" })
+    for (const auto* option : { "--help", "-h", "--version", "--new-instance", "--session NAME", "config-NAME.xml", "FILE.corvane" })
         EXPECT_TRUE (usage.contains (option)) << option;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "config/AppConfig.h"
+#include "platform/SessionName.h"
 
 #include <gtest/gtest.h>
 
@@ -112,5 +113,15 @@ TEST (SessionFile, TheDefaultFileLivesInTheApplicationDataFolder)
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Audio Corvane");
     EXPECT_TRUE (file.getParentDirectory().isDirectory());
     EXPECT_TRUE (file.getFullPathName().startsWith (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName()));
+}
+
+TEST (SessionFile, ANamedSessionKeepsItsOwnFileBesideTheDefaultOne)
+{
+    const auto byDefault = AppConfig::getDefaultConfigFile();
+    SessionName::set ("Stage_B");
+    const auto named = AppConfig::getDefaultConfigFile();
+    SessionName::set (SessionName::defaultName);
+
+    EXPECT_EQ (named, byDefault.getSiblingFile ("config-Stage_B.xml"));
 }
 } // namespace

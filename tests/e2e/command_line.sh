@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display or an audio server: --version and --help answer at once and
-# exit 0, an unknown option prints the usage to standard error and exits 2, and a
-# plain start says that it needs a display and exits 1. None of them writes a file
+# exit 0, an unknown option or a session name against the rule prints the usage to
+# standard error and exits 2, and a plain start says that it needs a display and
+# exits 1. None of them writes a file
 # or leaves a crash log.
 
 source "$(dirname "$0")/harness.sh"
@@ -29,6 +30,7 @@ run help --help
 [[ $status -eq 0 ]] || e2e_fail "--help exited $status"
 [[ "$out" == "Usage: audio-corvane "* ]] || e2e_fail "--help printed no usage: $out"
 grep -qF -- "--new-instance" <<< "$out" || e2e_fail "the usage lacks --new-instance"
+grep -qF -- "--session NAME" <<< "$out" || e2e_fail "the usage lacks --session"
 
 run unknown --frobnicate
 [[ $status -eq 2 ]] || e2e_fail "an unknown option exited $status"
@@ -36,17 +38,26 @@ run unknown --frobnicate
 grep -qF -- "'--frobnicate'" <<< "$err" || e2e_fail "the error does not name the option: $err"
 grep -qF "Usage: audio-corvane " <<< "$err" || e2e_fail "no usage on standard error: $err"
 
-# A plain start, and one with a display name that no server answers.
+for name in "side stage" "a/b" "" "abcdefghijabcdefghijabcdefghijabc" "B\xc3\xbchne"; do
+    run bad-session --session "$(printf "$name")"
+    [[ $status -eq 2 ]] || e2e_fail "the session name '$name' exited $status"
+    grep -qF "a session name is 1 to 32 of the characters A-Z a-z 0-9 _ -" <<< "$err" \
+        || e2e_fail "the session name '$name' was refused without the rule: $err"
+done
+
+# A plain start, one with a display name that no server answers, and one of a session.
 for display in "" ":4711"; do
     if [[ -n "$display" ]]; then
         export DISPLAY=$display
     fi
-    run no-display
-    [[ $status -eq 1 ]] || e2e_fail "a start without a display ('$display') exited $status"
-    [[ "$err" == "Audio Corvane needs a graphical display" ]] || e2e_fail "a start without a display said: $err"
+    for arguments in "" "--session A"; do
+        run no-display $arguments
+        [[ $status -eq 1 ]] || e2e_fail "a start without a display ('$display', '$arguments') exited $status"
+        [[ "$err" == "Audio Corvane needs a graphical display" ]] || e2e_fail "a start without a display said: $err"
+    done
 done
 
 leftovers=$(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)
 [[ -z "$leftovers" ]] || e2e_fail "files were written: $leftovers"
 
-echo "PASS: --version, --help, an unknown option and a start without a display"
+echo "PASS: --version, --help, an unknown option, a bad session name and a start without a display"
