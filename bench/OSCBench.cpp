@@ -6,9 +6,9 @@
 // frames patched in place, and both datagrams sent to every subscriber.
 
 #include "AllocationCounter.h"
-#include "osc/OSCDatagramSender.h"
-#include "osc/OSCDestinationSet.h"
-#include "osc/OSCMeterFrames.h"
+#include "remote/osc/OSCDatagramSender.h"
+#include "remote/osc/OSCDestinationSet.h"
+#include "remote/osc/OSCMeterFrames.h"
 #include "support/ControllerRig.h"
 #include "support/MessagePump.h"
 

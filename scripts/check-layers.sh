@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the include graph of src/: nothing below app/ includes app/; osc/ (but its
-# settings tab) includes nothing from channels/ or ui/; platform/ is the lowest
+# Checks the include graph of src/: nothing below app/ includes app/; remote/ includes
+# nothing from channels/ or ui/; platform/ is the lowest
 # folder (its one way up is the hardened XML reader it parses the bundle with).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -12,14 +12,14 @@ while IFS= read -r line; do fail "$line"; done < <(
     grep -rn '#include "app/' --include='*.h' --include='*.cpp' . | grep -v '^\./app/' || true)
 
 while IFS= read -r line; do fail "$line"; done < <(
-    grep -rnE '#include "(channels|ui)/' osc --include='*.h' --include='*.cpp' | grep -v '^osc/OSCSettingsTabContent\.' || true)
+    grep -rnE '#include "(channels|ui)/' remote --include='*.h' --include='*.cpp' || true)
 
 while IFS= read -r line; do fail "$line"; done < <(
     grep -rn '#include "' platform | grep -vE '#include "(platform/|config/SafeXml\.h")' || true)
 
 # The remote control needs no GUI module.
 while IFS= read -r line; do fail "$line"; done < <(
-    grep -rnE '#include <juce_(gui|graphics|audio_devices)' osc | grep -v '^osc/OSCSettingsTabContent\.' || true)
+    grep -rnE '#include <juce_(gui|graphics|audio_devices)' remote || true)
 
 [[ $status -eq 0 ]] && echo "include layers: ok"
 exit $status

@@ -4,7 +4,7 @@
 #include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
 #include "channels/TracksTabContent.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 #include <functional>
 #include <memory>

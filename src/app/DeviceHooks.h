@@ -4,7 +4,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 #include <atomic>
 #include <functional>

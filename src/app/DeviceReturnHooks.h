@@ -4,7 +4,7 @@
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "channels/ChannelModel.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
 #include "channels/TracksTabContent.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 #include "ui/OutputControlsTabContent.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/ChannelModel.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 /** Connects the remote control's channel hooks (select, step, rename, count, the
     selected one) to the channel model, the one writer of both. */

@@ -2,7 +2,7 @@
 
 #include "audio/MonitorSwitches.h"
 #include "channels/ClipIndicators.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 /** Connects the remote control's dim, mute and clip hooks to their owners: the
     monitor switches and the clip indicators. */

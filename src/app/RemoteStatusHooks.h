@@ -2,8 +2,8 @@
 
 #include "channels/ChannelStripManager.h"
 #include "channels/IntegratedOutputMeter.h"
-#include "osc/OSCController.h"
-#include "osc/OSCSettingsTabContent.h"
+#include "remote/osc/OSCController.h"
+#include "ui/OSCSettingsTabContent.h"
 
 /** Connects what the remote control reports about itself to the OSC tab (listening
     status, subscriber counts, advertisement), and gives its meter frames the levels

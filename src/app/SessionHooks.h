@@ -9,8 +9,8 @@
 #include "channels/TracksTabContent.h"
 #include "config/ConfigurationManager.h"
 #include "config/SessionKeeper.h"
-#include "osc/OSCController.h"
-#include "osc/OSCSettingsTabContent.h"
+#include "remote/osc/OSCController.h"
+#include "ui/OSCSettingsTabContent.h"
 #include "ui/TabFrameworkManager.h"
 
 #include <atomic>

@@ -8,7 +8,7 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/SessionKeeper.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/TabContent.h"
 

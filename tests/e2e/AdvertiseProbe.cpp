@@ -3,8 +3,8 @@
 // SIGUSR1 withdraws the service, as switching OSC off does; SIGTERM or SIGINT quits,
 // which withdraws it as the app's quit does.
 
-#include "osc/OSCDatagramGuard.h"
-#include "osc/OSCServiceAdvertiser.h"
+#include "remote/osc/OSCDatagramGuard.h"
+#include "remote/osc/OSCServiceAdvertiser.h"
 #include "support/MessagePump.h"
 
 #include <juce_events/juce_events.h>

@@ -2,7 +2,7 @@
 // it agrees with its own structure check, and what it decodes, written out again,
 // decodes to the same messages.
 
-#include "osc/OSCDatagramCodec.h"
+#include "remote/osc/OSCDatagramCodec.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "audio/MonitorSwitches.h"
 #include "channels/ChannelModel.h"
 #include "channels/ClipIndicators.h"
-#include "osc/OSCController.h"
+#include "remote/osc/OSCController.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "osc/OSCEndpoint.h"
+#include "remote/osc/OSCEndpoint.h"
 
 /** An address written as text in a test; a typo fails the test instead of
     reading an empty optional. */

@@ -1,6 +1,6 @@
 #include "support/OSCPeer.h"
 
-#include "osc/OSCDatagramCodec.h"
+#include "remote/osc/OSCDatagramCodec.h"
 
 OSCPeer::OSCPeer()
 {

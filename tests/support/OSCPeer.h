@@ -1,6 +1,6 @@
 #pragma once
 
-#include "osc/OSCEndpoint.h"
+#include "remote/osc/OSCEndpoint.h"
 
 #include <juce_core/juce_core.h>
 

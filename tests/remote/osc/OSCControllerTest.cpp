@@ -1,0 +1,445 @@
+#include "remote/osc/OSCDatagramCodec.h"
+#include "support/CaseName.h"
+#include "support/ControllerRig.h"
+#include "support/LogCapture.h"
+#include "support/MessagePump.h"
+#include "support/OSCPeer.h"
+
+#include <gtest/gtest.h>
+#include <juce_osc/juce_osc.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+/** A UDP port that was free a moment ago. */
+int freePort()
+{
+    const auto fd = ::socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ::bind (fd, (sockaddr*) &addr, sizeof (addr));
+    socklen_t length = sizeof (addr);
+    ::getsockname (fd, (sockaddr*) &addr, &length);
+    ::close (fd);
+    return ntohs (addr.sin_port);
+}
+
+juce::String describe (const juce::OSCMessage& message)
+{
+    auto text = message.getAddressPattern().toString();
+
+    for (const auto& argument : message)
+    {
+        if (argument.isInt32())
+            text << " i " << argument.getInt32();
+        else if (argument.isFloat32())
+            text << " f " << juce::String (argument.getFloat32(), 3);
+        else if (argument.isString())
+            text << " s " << argument.getString();
+    }
+
+    return text;
+}
+
+/** The feedback target: collects every message the controller sends. */
+struct FeedbackCatcher : private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
+{
+    FeedbackCatcher()
+    {
+        for (int attempt = 0; attempt < 5 && ! receiver.connect (port = freePort()); ++attempt)
+        {
+        }
+        receiver.addListener (this);
+    }
+
+    ~FeedbackCatcher() override { receiver.removeListener (this); }
+
+    void oscMessageReceived (const juce::OSCMessage& message) override { received.add (describe (message)); }
+
+    juce::OSCReceiver receiver;
+    int port = 0;
+    juce::StringArray received;
+};
+
+/** The controller with an eight-input device, wired to its own feedback catcher. */
+struct Rig : ControllerRig
+{
+    Rig()
+    {
+        osc.setFeedbackTarget ("127.0.0.1", catcher.port);
+        pumpMessages (50);
+    }
+
+    juce::StringArray send (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt)
+    {
+        catcher.received.clear();
+        osc.handleMessage (message, sender);
+        pumpMessages (80);
+        return catcher.received;
+    }
+
+    FeedbackCatcher catcher;
+};
+
+OSCArgument argument (int v) { return OSCArgument::int32 (v); }
+OSCArgument argument (float v) { return OSCArgument::float32 (v); }
+OSCArgument argument (const juce::String& v) { return OSCArgument::string (v); }
+OSCArgument argument (OSCArgument v) { return v; }
+
+template <typename... Args>
+OSCDecodedMessage message (const juce::String& address, Args... args)
+{
+    return { address, { argument (args)... } };
+}
+
+OSCArgument h (juce::int64 v) { return OSCArgument::int64 (v); }
+OSCArgument d (double v) { return OSCArgument::float64 (v); }
+const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+//==============================================================================
+struct AddressCase
+{
+    const char* name;
+    OSCDecodedMessage request;
+    juce::StringArray replies;
+    std::function<void (const Rig&)> check = [] (const Rig&) {};
+
+    friend void PrintTo (const AddressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AddressTable : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P (AddressTable, EachRequestGetsItsReplyAndEffect)
+{
+    Rig rig;
+    EXPECT_EQ (rig.send (GetParam().request).joinIntoString (" | "), GetParam().replies.joinIntoString (" | "));
+    GetParam().check (rig);
+}
+
+const auto selected = [] (int index)
+{ return [index] (const Rig& r)
+  { EXPECT_EQ (r.channels.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
+
+INSTANTIATE_TEST_SUITE_P (
+    Requests,
+    AddressTable,
+    ::testing::Values (
+        AddressCase { "Ping", message ("/ping", 1, 2), { "/pong" } },
+        AddressCase { "SelectChannel", message ("/channel/select", 3), { "/status/selected-channel i 3", "/status/selected-channel i 3" }, selected (2) },
+        AddressCase { "SelectZeroDeselects", message ("/channel/select", 0), { "/status/selected-channel i 0", "/status/selected-channel i 0" }, selected (-1) },
+        AddressCase { "SelectTooHigh", message ("/channel/select", 129), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
+        AddressCase { "SelectNegative", message ("/channel/select", -1), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        AddressCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/status/selected-channel i 3", "/status/selected-channel i 3" }, selected (2) },
+        AddressCase { "SelectWithAnInt64", message ("/channel/select", h (4)), { "/status/selected-channel i 4", "/status/selected-channel i 4" }, selected (3) },
+        AddressCase { "SelectWithADouble", message ("/channel/select", d (5.0)), { "/status/selected-channel i 5", "/status/selected-channel i 5" }, selected (4) },
+        AddressCase { "SelectWithNegativeZero", message ("/channel/select", d (-0.0)), { "/status/selected-channel i 0", "/status/selected-channel i 0" }, selected (-1) },
+        AddressCase { "SelectWithAFraction", message ("/channel/select", 2.5f), { "/error s /channel/select requires int argument" }, selected (-1) },
+        AddressCase { "SelectWithADoubleFraction", message ("/channel/select", d (2.25)), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithNaN", message ("/channel/select", d (nan)), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithInfinity", message ("/channel/select", std::numeric_limits<float>::infinity()), { "/error s /channel/select requires int argument" } },
+        AddressCase { "SelectWithAWholeFloatTooHigh", message ("/channel/select", 200.0f), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        AddressCase { "SelectWithAnInt64BeyondInt32", message ("/channel/select", h (4294967299LL)), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
+        AddressCase { "SelectWithTwoInts", message ("/channel/select", 3, 4), { "/error s /channel/select requires int argument" } },
+        AddressCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1", "/status/selected-channel i 1" }, selected (0) },
+        AddressCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8", "/status/selected-channel i 8" }, selected (7) },
+        AddressCase { "Rename", message ("/channel/3/name", juce::String ("  Vox\tLead\n ")), { "/channel/3/name s VoxLead" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.channels.getShownName (2), "VoxLead"); EXPECT_EQ (r.setup.trackNames.at (2), "VoxLead"); } },
+        AddressCase { "RenameChannelZero", message ("/channel/0/name", juce::String ("x")), { "/error s Invalid channel for name (use 1-128)" } },
+        AddressCase { "RenameChannel129", message ("/channel/129/name", 5), { "/error s Invalid channel for name (use 1-128)" } },
+        AddressCase { "RenameWithAnInt", message ("/channel/3/name", 5), { "/error s /channel/<n>/name requires string argument" } },
+        AddressCase { "PairSixtyThree", message ("/output/pair", 63), { "/status/selected-output-pair i 63" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 63); } },
+        AddressCase { "PairSixtyFour", message ("/output/pair", 64), { "/error s Output pair out of range (0-63)" } },
+        AddressCase { "PairWithAFloat", message ("/output/pair", 2.0f), { "/status/selected-output-pair i 2" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 2); } },
+        AddressCase { "PairWithAnInt64", message ("/output/pair", h (5)), { "/status/selected-output-pair i 5" } },
+        AddressCase { "PairWithADoubleTooHigh", message ("/output/pair", d (64.0)), { "/error s Output pair out of range (0-63)" } },
+        AddressCase { "PairWithAFraction", message ("/output/pair", d (1.5)), { "/error s /output/pair requires int argument" } },
+        AddressCase { "PairWithAString", message ("/output/pair", juce::String ("1")), { "/error s /output/pair requires int argument" } },
+        AddressCase { "GainDbFloor", message ("/output/gain/db", -100.0f), { "/status/gain f -100.000" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 0.0f); } },
+        AddressCase { "GainDbTop", message ("/output/gain/db", 20.0f), { "/status/gain f 20.000" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 10.0f); } },
+        AddressCase { "GainDbTooLow", message ("/output/gain/db", -100.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbTooHigh", message ("/output/gain/db", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/status/gain f 3.000" } },
+        AddressCase { "GainDbWithAnInt64", message ("/output/gain/db", h (-6)), { "/status/gain f -6.000" } },
+        AddressCase { "GainDbWithADouble", message ("/output/gain/db", d (-6.5)), { "/status/gain f -6.500" } },
+        AddressCase { "GainDbWithAnIntTooHigh", message ("/output/gain/db", 21), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithNaN", message ("/output/gain/db", d (nan)), { "/error s Gain out of range (-100 to +20 dB)" } },
+        AddressCase { "GainDbWithAString", message ("/output/gain/db", juce::String ("3")), { "/error s /output/gain/db requires float argument" } },
+        AddressCase { "GainLinearZero", message ("/output/gain/linear", 0.0f), { "/status/gain f -100.000" } },
+        AddressCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithAnInt", message ("/output/gain/linear", 1), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithADouble", message ("/output/gain/linear", d (1.0)), { "/status/gain f 0.000" } },
+        AddressCase { "GainLinearWithAnInt64TooHigh", message ("/output/gain/linear", h (11)), { "/error s Gain out of range (0.0-10.0)" } },
+        AddressCase { "GainLinearWithInfinity", message ("/output/gain/linear", d (std::numeric_limits<double>::infinity())), { "/error s Gain out of range (0.0-10.0)" } },
+        AddressCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.router.getGain(), 1.0f); } },
+        AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" }, [] (const Rig& r)
+                      { EXPECT_EQ (r.chosenDevices, juce::StringArray ("out:Other")); } },
+        AddressCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.chosenDevices.isEmpty()); } },
+        AddressCase { "DeviceWithAnInt", message ("/device/input/select", 1), { "/error s /device/input/select requires string argument" } },
+        AddressCase { "StatusChannelCount", message ("/status/channel-count"), { "/status/channel-count i 8" } },
+        AddressCase { "StatusGain", message ("/status/gain"), { "/status/gain f 0.000" } },
+        AddressCase { "StatusPair", message ("/status/selected-output-pair", 99), { "/status/selected-output-pair i 0" } },
+        AddressCase { "StatusUnknown", message ("/status/foo"), { "/error s Unknown status query: /status/foo" } },
+        AddressCase { "AddressesAreCaseSensitive", message ("/Ping"), { "/error s Unknown OSC address: /Ping" } },
+        AddressCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } },
+        AddressCase { "DimOn", message ("/output/dim", 1), { "/status/dim i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isDimmed()); EXPECT_FALSE (r.router.isMuted()); } },
+        AddressCase { "MuteOn", message ("/output/mute", 1), { "/status/mute i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isMuted()); EXPECT_FALSE (r.router.isDimmed()); } },
+        AddressCase { "DimOffWhenOffIsAnswered", message ("/output/dim", 0), { "/status/dim i 0" } },
+        AddressCase { "DimWithoutArgumentIsAQuery", message ("/output/dim"), { "/status/dim i 0" } },
+        AddressCase { "MuteWithoutArgumentIsAQuery", message ("/output/mute"), { "/status/mute i 0" } },
+        AddressCase { "StatusDim", message ("/status/dim"), { "/status/dim i 0" } },
+        AddressCase { "StatusMute", message ("/status/mute"), { "/status/mute i 0" } },
+        AddressCase { "DimWithAWholeFloat", message ("/output/dim", 1.0f), { "/status/dim i 1" }, [] (const Rig& r)
+                      { EXPECT_TRUE (r.router.isDimmed()); } },
+        AddressCase { "DimWithAFraction", message ("/output/dim", 0.5f), { "/error s /output/dim requires int argument" } },
+        AddressCase { "MuteWithAWholeFloatOutOfRange", message ("/output/mute", 2.0f), { "/error s Mute must be 0 or 1" } },
+        AddressCase { "MuteWithAString", message ("/output/mute", juce::String ("1")), { "/error s /output/mute requires int argument" } },
+        AddressCase { "DimWithTwoInts", message ("/output/dim", 1, 1), { "/error s /output/dim requires int argument" } },
+        AddressCase { "DimTwo", message ("/output/dim", 2), { "/error s Dim must be 0 or 1" }, [] (const Rig& r)
+                      { EXPECT_FALSE (r.router.isDimmed()); } },
+        AddressCase { "MuteMinusOne", message ("/output/mute", -1), { "/error s Mute must be 0 or 1" }, [] (const Rig& r)
+                      { EXPECT_FALSE (r.router.isMuted()); } },
+        AddressCase { "ClipResetChannelZero", message ("/channel/0/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetChannel129", message ("/channel/129/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetNotANumber", message ("/channel/x/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        AddressCase { "ClipResetOfAnUnlatchedChannelIsQuiet", message ("/channel/128/clip/reset"), {} },
+        AddressCase { "StatusClippedWithNone", message ("/status/clipped"), { "/status/clipped" } }),
+    CaseName {});
+
+TEST (OSCRequests, ClipsAreReportedListedAndReset)
+{
+    Rig rig;
+    rig.catcher.received.clear();
+    rig.router.clipFlags.raise (2);
+    rig.router.clipFlags.raise (5);
+    rig.clips.poll();
+    pumpMessages (80);
+    EXPECT_EQ (rig.catcher.received, juce::StringArray ({ "/channel/3/clip i 1", "/channel/6/clip i 1" }));
+
+    EXPECT_EQ (rig.send (message ("/status/clipped")), juce::StringArray ("/status/clipped i 3 i 6"));
+    EXPECT_EQ (rig.send (message ("/channel/3/clip/reset")), juce::StringArray ("/channel/3/clip i 0"));
+    EXPECT_EQ (rig.send (message ("/clip/reset")), juce::StringArray ("/channel/6/clip i 0"));
+    EXPECT_EQ (rig.send (message ("/status/clipped")), juce::StringArray ("/status/clipped"));
+}
+
+//==============================================================================
+TEST (OSCRequests, SelectingTheSelectedChannelRepliesItThenClearsIt)
+{
+    Rig rig;
+    rig.send (message ("/channel/select", 3));
+    EXPECT_EQ (rig.send (message ("/channel/select", 3)), juce::StringArray ({ "/status/selected-channel i 3", "/status/selected-channel i 0" }));
+    EXPECT_EQ (rig.channels.getSelectedIndex(), -1);
+}
+
+TEST (OSCRequests, ChannelNamesAreCutToSixtyFourCharacters)
+{
+    EXPECT_EQ (OSCController::cleanChannelName (juce::String::repeatedString ("a", 70)).length(), 64);
+    EXPECT_EQ (OSCController::cleanChannelName (juce::String::fromUTF8 ("  Gr\xc3\xbc\xc3\x9f\r\n ")), juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"));
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/12/name"), 12);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/+7x/name"), 7);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/abc/name"), 0);
+    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/99999999999999/name"), std::numeric_limits<int>::max());
+}
+
+TEST (OSCRequests, TheThousandAndFirstMessageIsDroppedUntilTheReset)
+{
+    Rig rig;
+    rig.osc.timerCallback();
+
+    for (int i = 0; i < 1000; ++i)
+        rig.osc.handleMessage (message ("/output/pair", 1));
+
+    rig.osc.handleMessage (message ("/output/pair", 2));
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 1);
+
+    rig.osc.timerCallback();
+    rig.osc.handleMessage (message ("/output/pair", 3));
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 3);
+}
+
+TEST (OSCRequests, WithoutAFeedbackTargetNothingIsSent)
+{
+    Rig rig;
+    rig.osc.setFeedbackTarget ("127.0.0.1", 0);
+    EXPECT_FALSE (rig.osc.isFeedbackConnected());
+
+    EXPECT_TRUE (rig.send (message ("/ping")).isEmpty());
+    EXPECT_TRUE (rig.send (message ("/bogus")).isEmpty());
+    EXPECT_TRUE (rig.send (message ("/channel/select", 2)).isEmpty());
+    EXPECT_EQ (rig.channels.getSelectedIndex(), 1); // the request itself still works
+}
+
+TEST (OSCRequests, ARenameReachesTheHookAndAPairTheWindowWhileStayingRouted)
+{
+    Rig rig;
+    juce::String renamed;
+    rig.osc.onRenameChannel = [&] (int index, const juce::String& name)
+    { renamed = juce::String (index) + name; };
+
+    rig.send (message ("/channel/4/name", juce::String ("Keys")));
+    rig.send (message ("/output/pair", 2));
+    rig.send (message ("/output/gain/linear", 0.5f));
+
+    EXPECT_EQ (renamed, "3Keys");
+    EXPECT_EQ (rig.chosenPairs, std::vector<int> ({ 2 }));
+    EXPECT_EQ (rig.router.getSelectedOutputPair(), 2);
+    EXPECT_EQ (rig.gainsShown, std::vector<float> ({ 0.5f }));
+}
+
+//==============================================================================
+TEST (OSCListening, TheThreeStatesAndTheirTexts)
+{
+    juce::StringArray statuses;
+    Rig rig;
+    rig.osc.onStatusChanged = [&] (bool listening, const juce::String& text)
+    { statuses.add (juce::String ((int) listening) + " " + text); };
+    const auto port = freePort();
+
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = port;
+    rig.osc.applySettings (settings);
+    rig.osc.applySettings (settings); // the same again: kept, not reported
+
+    settings.enabled = false;
+    rig.osc.applySettings (settings);
+    rig.osc.applySettings (settings); // disabling while not listening says nothing
+
+    ASSERT_EQ (statuses.size(), 2);
+    EXPECT_EQ (statuses[0], "1 Listening on port " + juce::String (port));
+    EXPECT_EQ (statuses[1], "0 Disabled");
+}
+
+TEST (OSCListening, ATakenPortFallsBackToTheNextEvenAgainstAnotherInstance)
+{
+    juce::String status; // outlives the rigs, whose controllers report "Disabled" as they go
+    Rig first, second;
+    const auto port = freePort();
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = port;
+
+    first.osc.applySettings (settings);
+    second.osc.onStatusChanged = [&] (bool, const juce::String& text)
+    { status = text; };
+    second.osc.applySettings (settings);
+
+    EXPECT_EQ (first.osc.getListeningPort(), port);
+    EXPECT_GT (second.osc.getListeningPort(), port);
+    EXPECT_EQ (status, "Port " + juce::String (port) + " in use, listening on " + juce::String (second.osc.getListeningPort()));
+}
+
+/** Whether a UDP socket of this machine is bound to the port, as /proc lists it:
+    "0100007F" for 127.0.0.1, "00000000" for every IPv4 interface, "" for none. */
+juce::String boundAddressOf (int port)
+{
+    const auto hexPort = juce::String::toHexString (port).paddedLeft ('0', 4).toUpperCase();
+
+    for (const auto* table : { "/proc/net/udp", "/proc/net/udp6" })
+        for (const auto& line : juce::StringArray::fromLines (juce::File (table).loadFileAsString()))
+        {
+            const auto local = juce::StringArray::fromTokens (line.trim(), " ", "")[1];
+
+            if (local.endsWith (":" + hexPort))
+                return local.upToFirstOccurrenceOf (":", false, false);
+        }
+
+    return {};
+}
+
+TEST (OSCListening, ThisComputerOnlyListensOnLoopbackAndTheChoiceRebinds)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    settings.loopbackOnly = true;
+    rig.osc.applySettings (settings);
+    ASSERT_TRUE (rig.osc.isListening());
+    EXPECT_EQ (boundAddressOf (settings.listenPort), "0100007F");
+
+    settings.loopbackOnly = false;
+    rig.osc.applySettings (settings);
+    EXPECT_NE (boundAddressOf (settings.listenPort), "0100007F"); // every interface again
+    EXPECT_NE (boundAddressOf (settings.listenPort), "");
+}
+
+TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
+{
+    juce::String status;
+    Rig rig;
+    LogCapture log;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = 65530; // the last attempts lie beyond 65535
+
+    std::vector<std::unique_ptr<juce::DatagramSocket>> holders;
+    for (int port = 65530; port <= 65535; ++port)
+    {
+        holders.push_back (std::make_unique<juce::DatagramSocket> (false));
+        const int off = 0;
+        ::setsockopt (holders.back()->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+        holders.back()->bindToPort (port);
+    }
+
+    rig.osc.onStatusChanged = [&] (bool, const juce::String& text)
+    { status = text; };
+    rig.osc.applySettings (settings);
+
+    EXPECT_FALSE (rig.osc.isListening());
+    EXPECT_EQ (status, "Failed to bind to port 65530 (or subsequent 9 ports)");
+    EXPECT_TRUE (log.contains ("[Config] [WARNING] OSC: Failed to bind to port 65530 (or subsequent 9 ports)"));
+}
+
+juce::MemoryBlock nestedBundleOf (const OSCDecodedMessage& message)
+{
+    auto packet = OSCDatagramCodec::encode (message);
+
+    for (int depth = 0; depth < 2; ++depth)
+    {
+        juce::MemoryBlock bundle ("#bundle\0\0\0\0\0\0\0\0\1", 16);
+        char length[4];
+        OSCDatagramCodec::writeBigEndian32 (length, (juce::uint32) packet.getSize());
+        bundle.append (length, 4);
+        bundle.append (packet.getData(), packet.getSize());
+        packet = bundle;
+    }
+
+    return packet;
+}
+
+TEST (OSCListening, DatagramsOnTheListenPortReachTheControllerAndItsSenderIsAnswered)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    settings.feedbackPort = rig.catcher.port;
+    rig.osc.applySettings (settings);
+
+    OSCPeer client;
+    rig.catcher.received.clear();
+    client.send (rig.osc.getListeningPort(), nestedBundleOf (message ("/channel/select", 5.0f)));
+    client.send (rig.osc.getListeningPort(), OSCDatagramCodec::encode (message ("/ping")));
+    pumpMessages (200);
+
+    EXPECT_EQ (rig.router.getSelectedInputChannel(), 4);
+    EXPECT_TRUE (rig.catcher.received.contains ("/status/selected-channel i 5"));
+    int from = 0;
+    EXPECT_EQ (client.received (&from), juce::StringArray ({ "/status/selected-channel i 5", "/pong" }));
+    EXPECT_EQ (from, rig.osc.getListeningPort());
+}
+} // namespace

@@ -1,0 +1,101 @@
+#include "remote/osc/OSCDatagramCodec.h"
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct ArgumentCase
+{
+    const char* name;
+    OSCArgument argument;
+
+    friend void PrintTo (const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+OSCArgument withType (char type, juce::int64 integer = 0)
+{
+    OSCArgument a;
+    a.type = type;
+    a.integer = integer;
+    return a;
+}
+
+OSCArgument blob (const char* bytes)
+{
+    OSCArgument a;
+    a.type = 'b';
+    a.blob.append (bytes, std::strlen (bytes));
+    return a;
+}
+
+class Arguments : public ::testing::TestWithParam<ArgumentCase>
+{
+};
+
+// Each type survives a round trip between two other arguments, so a wrong size or
+// padding shows as a broken neighbour.
+TEST_P (Arguments, SurviveARoundTripBetweenNeighbours)
+{
+    const auto& a = GetParam().argument;
+    const OSCDecodedMessage sent { juce::String::fromUTF8 ("/x/\xc3\xa9"), { OSCArgument::int32 (-7), a, OSCArgument::string ("end") } };
+    const auto datagram = OSCDatagramCodec::encode (sent);
+    std::vector<OSCDecodedMessage> got;
+
+    ASSERT_TRUE (OSCDatagramCodec::decode (datagram.getData(), datagram.getSize(), got));
+    ASSERT_EQ (got.size(), 1u);
+    ASSERT_EQ (got[0].arguments.size(), 3u);
+    EXPECT_EQ (got[0].address, sent.address);
+    EXPECT_EQ (got[0].arguments[0].integer, -7);
+    EXPECT_EQ (got[0].arguments[2].text, "end");
+
+    const auto& b = got[0].arguments[1];
+    EXPECT_EQ (b.type, a.type);
+    EXPECT_EQ (b.integer, a.integer);
+    EXPECT_TRUE (b.number == a.number || (std::isnan (b.number) && std::isnan (a.number)));
+    EXPECT_EQ (b.text, a.text);
+    // Compared as strings: the framework's own comparison hands memcmp a null pointer for empty blocks.
+    EXPECT_EQ (b.blob.toBase64Encoding(), a.blob.toBase64Encoding());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Types,
+    Arguments,
+    ::testing::Values (ArgumentCase { "Int32", OSCArgument::int32 (std::numeric_limits<juce::int32>::min()) },
+                       ArgumentCase { "Int64", OSCArgument::int64 (-((juce::int64) 1 << 40)) },
+                       ArgumentCase { "Float32", OSCArgument::float32 (-0.25f) },
+                       ArgumentCase { "Float32NaN", OSCArgument::float32 (std::nanf ("")) },
+                       ArgumentCase { "Float64", OSCArgument::float64 (1.0e300) },
+                       ArgumentCase { "StringOfFourBytes", OSCArgument::string ("abcd") },
+                       ArgumentCase { "EmptyString", OSCArgument::string ({}) },
+                       ArgumentCase { "Symbol", []
+                                      { auto a = OSCArgument::string ("sym"); a.type = 'S'; return a; }() },
+                       ArgumentCase { "Char", withType ('c', 'A') },
+                       ArgumentCase { "Colour", withType ('r', 0x11223344) },
+                       ArgumentCase { "Midi", withType ('m', 0x00903c7f) },
+                       ArgumentCase { "TimeTag", withType ('t', 0x0102030405060708) },
+                       ArgumentCase { "BlobOfFiveBytes", blob ("12345") },
+                       ArgumentCase { "BlobOfFourBytes", blob ("1234") },
+                       ArgumentCase { "True", withType ('T') },
+                       ArgumentCase { "Nil", withType ('N') },
+                       ArgumentCase { "Impulse", withType ('I') }),
+    CaseName {});
+
+TEST (OSCDatagramCodec, AMessageWithoutTypeTagsHasNoArguments)
+{
+    const std::string ping ("/ping\0\0\0", 8);
+    std::vector<OSCDecodedMessage> got;
+    ASSERT_TRUE (OSCDatagramCodec::decode (ping.data(), ping.size(), got));
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (got[0].address, "/ping");
+    EXPECT_TRUE (got[0].arguments.empty());
+}
+
+TEST (OSCDatagramCodec, ANegativeBlobLengthIsRefused)
+{
+    const std::string datagram ("/a\0\0,b\0\0\xff\xff\xff\xfc", 12);
+    EXPECT_FALSE (OSCDatagramCodec::isWellFormed (datagram.data(), datagram.size()));
+}
+} // namespace
