@@ -46,7 +46,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
-    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor);
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor, footer);
     installChannelHooks();
     installSessionHooks();
     installCommands();

@@ -31,6 +31,11 @@ FooterComponent::FooterComponent()
     outputLabel.setTitle ("Output Device");
     outputLabel.setDescription ("Currently selected output device and channel pair");
 
+    addChildComponent (notStartedLabel);
+    notStartedLabel.setJustificationType (juce::Justification::centredLeft);
+    notStartedLabel.setColour (juce::Label::textColourId, Warning);
+    notStartedLabel.setTitle ("Audio Device Problem");
+
     setInputDevice ("(No Device)");
     setOutputDevice ("(No Device)", {});
 }
@@ -59,17 +64,32 @@ void FooterComponent::showWaitingFor (const juce::String& deviceName)
     inputLabel.setText ("Waiting for " + deviceName + " to return", juce::dontSendNotification);
 }
 
+void FooterComponent::showDeviceNotStarted (const juce::String& deviceName)
+{
+    notStartedLabel.setText ("Audio device '" + deviceName + "' did not start", juce::dontSendNotification);
+    notStartedLabel.setVisible (true);
+    inputLabel.setVisible (false);
+}
+
+void FooterComponent::clearDeviceNotStarted()
+{
+    notStartedLabel.setText ({}, juce::dontSendNotification);
+    notStartedLabel.setVisible (false);
+    inputLabel.setVisible (true);
+}
+
 void FooterComponent::resized()
 {
     const auto W = juce::jmax (0, getWidth() - 20);
     const auto H = juce::jmax (0, getHeight() - 10);
     const auto font = Typography::getFont (Typography::Style::Caption, Typography::Weight::Regular);
 
-    for (auto* label : { &inputLabel, &outputLabel })
+    for (auto* label : { &inputLabel, &outputLabel, &notStartedLabel })
         if (label->getFont() != font)
             label->setFont (font);
 
     inputLabel.setBounds (10, 5, W / 3, H);
+    notStartedLabel.setBounds (inputLabel.getBounds());
 
     const auto O = juce::jmin (W / 3, W - W / 3);
     outputLabel.setBounds (10 + W - O, 5, O, H);

@@ -19,9 +19,14 @@ public:
     /** In place of the input device while a lost device is awaited. */
     void showWaitingFor (const juce::String& deviceName);
 
+    /** In place of the input device while a returned device does not start. */
+    void showDeviceNotStarted (const juce::String& deviceName);
+    void clearDeviceNotStarted();
+
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
     juce::TextButton& getReportBugButton() noexcept { return reportBugButton; }
+    juce::Label& getDeviceNotStartedLabel() noexcept { return notStartedLabel; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -30,6 +35,7 @@ private:
     juce::Label inputLabel;
     juce::TextButton reportBugButton;
     juce::Label outputLabel;
+    juce::Label notStartedLabel;
     juce::String inputDeviceName, outputDeviceName, outputChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterComponent)
