@@ -139,7 +139,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, {} };
+    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, {}, noDeviceNotice };
     parts.markSessionChanged = [this]
     { session.markChanged(); };
     parts.layOut = [this]
@@ -456,7 +456,6 @@ void MainComponent::layOutStrips (juce::Rectangle<int> centre)
     StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
 
     noDeviceNotice.setBounds (centre);
-    noDeviceNotice.setVisible (deviceManager.getCurrentAudioDevice() == nullptr);
 }
 
 //==============================================================================
