@@ -1,9 +1,10 @@
 // The audio callback for 32 channels x 256 samples against a baseline that does
 // only the unavoidable memory work: one RMS pass and one peak scan (for the clip
-// indicators) per input, one copy of the routed
-// channel into the pair, clearing the rest, and the output stage over the pair. The buffer is processed in place again
-// and again: after the first block the silenced channels hold zeros, which costs
-// the same float work as any other normal value.
+// indicators) per input, one copy of the routed channel into the pair, clearing
+// the rest, and the output stage over every channel (whichever pair the block was
+// routed to leaves limited). The buffer is processed in place again and again:
+// after the first block the silenced channels hold zeros, which costs the same
+// float work as any other normal value.
 
 #include "AllocationCounter.h"
 #include "audio/AudioBlockProcessor.h"
@@ -97,8 +98,8 @@ void BM_Baseline (benchmark::State& state)
             if (ch != 6 && ch != 7)
                 juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), numSamples);
 
-        OutputStage::apply (buffer.getWritePointer (6), numSamples);
-        OutputStage::apply (buffer.getWritePointer (7), numSamples);
+        for (int ch = 0; ch < numChannels; ++ch)
+            OutputStage::apply (buffer.getWritePointer (ch), numSamples);
 
         benchmark::DoNotOptimize (levels);
         benchmark::DoNotOptimize (peaks);

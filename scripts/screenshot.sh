@@ -14,7 +14,7 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-"$E2E_PROBE" --client AudioCorvane --channels 8 --settle-ms 100 --measure-ms 6000 > /dev/null &
+"$E2E_PROBE" --client AudioCorvane --channels 8 --feed-only --steady --settle-ms 100 --measure-ms 6000 &
 E2E_PIDS+=($!)
 sleep 1
 e2e_click 764 24  # the right panel

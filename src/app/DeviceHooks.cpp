@@ -23,8 +23,11 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
     {
         auto* device = p.deviceManager.getCurrentAudioDevice();
         p.channels.setDeviceChannels (device != nullptr ? std::optional<juce::StringArray> (device->getInputChannelNames()) : std::nullopt);
+        showNoDeviceNotice (p);
         p.layOut();
     };
+    devices.onOutputDeviceChanged = [p]
+    { showNoDeviceNotice (p); };
 
     devices.onOutputChannelChanged = [&selectors, p]
     {
@@ -34,6 +37,12 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
 
     devices.onDevicesChanged = [p]
     { p.showDevices(); };
+}
+
+void DeviceHooks::showNoDeviceNotice (const Parts& p)
+{
+    auto* device = p.deviceManager.getCurrentAudioDevice();
+    p.noDeviceNotice.setVisible (device == nullptr || ! device->isOpen());
 }
 
 bool DeviceHooks::followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair)

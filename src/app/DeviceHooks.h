@@ -5,12 +5,14 @@
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
 #include "remote/osc/OSCController.h"
+#include "ui/NoDeviceNotice.h"
 
 #include <atomic>
 #include <functional>
 
 /** Connects the device lists to the coordinator, and the coordinator's changes to
-    the channels, the routed pair and what shows the devices. [message thread]
+    the channels, the routed pair, the no-device notice and what shows the devices.
+    [message thread]
 */
 class DeviceHooks final
 {
@@ -25,6 +27,7 @@ public:
         const std::unique_ptr<OSCController>& osc;
         std::function<void()> layOut;
         std::function<void()> showDevices;
+        NoDeviceNotice& noDeviceNotice;
     };
 
     static void connect (DeviceSelectors& selectors, AudioDeviceCoordinator& devices, Parts parts);
@@ -32,6 +35,8 @@ public:
 private:
     DeviceHooks() = delete;
 
+    /** The notice says that no device is open: shown only while neither side is. */
+    static void showNoDeviceNotice (const Parts& parts);
     /** False when there is no pair to route. */
     static bool followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair);
 };

@@ -5,10 +5,15 @@ void DeviceReturnHooks::connect (AudioDeviceCoordinator& devices,
                                  DeviceSelectors& selectors,
                                  const std::unique_ptr<OSCController>& osc,
                                  const std::atomic<int>& routedPair,
-                                 const AudioBlockProcessor& processor)
+                                 const AudioBlockProcessor& processor,
+                                 FooterComponent& footer)
 {
     devices.getBlocksProcessed = [&processor]
     { return processor.getBlocksProcessed(); };
+    devices.onStartFailed = [&footer] (const juce::String& name)
+    { footer.showDeviceNotStarted (name); };
+    devices.onStartFailureOver = [&footer]
+    { footer.clearDeviceNotStarted(); };
 
     devices.onDevicesLost = [&channels, &routedPair] (DeviceReturn::Awaited& lost)
     {

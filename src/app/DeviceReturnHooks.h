@@ -5,12 +5,14 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "channels/ChannelModel.h"
 #include "remote/osc/OSCController.h"
+#include "ui/FooterComponent.h"
 
 #include <memory>
 
 /** Connects a lost device's loss and return to the channel model and the remote:
     the selection is cleared on loss; on return the pair, the selection and the
-    state feedback come back. [message thread]
+    state feedback come back; the footer says while a returned device does not
+    start. [message thread]
 */
 class DeviceReturnHooks final
 {
@@ -21,7 +23,8 @@ public:
                          DeviceSelectors& selectors,
                          const std::unique_ptr<OSCController>& osc,
                          const std::atomic<int>& routedPair,
-                         const AudioBlockProcessor& processor);
+                         const AudioBlockProcessor& processor,
+                         FooterComponent& footer);
 
 private:
     DeviceReturnHooks() = delete;

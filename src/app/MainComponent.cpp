@@ -46,7 +46,7 @@ void MainComponent::start()
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
     installDeviceHooks();
-    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor);
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor, footer);
     installChannelHooks();
     installSessionHooks();
     installCommands();
@@ -137,7 +137,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {} };
+    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, noDeviceNotice };
     parts.layOut = [this]
     { resized(); };
     parts.showDevices = [this]
@@ -446,7 +446,6 @@ void MainComponent::layOutStrips (juce::Rectangle<int> centre)
     StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
 
     noDeviceNotice.setBounds (centre);
-    noDeviceNotice.setVisible (deviceManager.getCurrentAudioDevice() == nullptr);
 }
 
 //==============================================================================

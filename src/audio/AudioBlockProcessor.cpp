@@ -1,6 +1,5 @@
 #include "audio/AudioBlockProcessor.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -91,7 +90,11 @@ void AudioBlockProcessor::process (const juce::AudioSourceChannelInfo& info) noe
     route (map, info);
     raiseOutputLevel (targets, map, info);
     writeTestTone (map, info);
-    limitOutputs (map, info);
+
+    if (onBeforeOutputStage)
+        onBeforeOutputStage();
+
+    limitOutputs (info);
 }
 
 void AudioBlockProcessor::raiseInputLevels (const LevelTargets& targets,
@@ -236,30 +239,15 @@ void AudioBlockProcessor::writeTestTone (const ChannelMap& map, const juce::Audi
     router.testTonePhase.compare_exchange_strong (startPhase, phase, std::memory_order_relaxed);
 }
 
-void AudioBlockProcessor::limitOutputs (const ChannelMap& map, const juce::AudioSourceChannelInfo& info) noexcept
+void AudioBlockProcessor::limitOutputs (const juce::AudioSourceChannelInfo& info) noexcept
 {
     auto& buffer = *info.buffer;
 
     if (info.numSamples <= 0 || isClear (buffer))
         return;
 
-    const auto numChannels = buffer.getNumChannels();
-    const auto routed = (int64_t) router.selectedOutputPair.load (std::memory_order_relaxed);
-    const auto toned = (int64_t) currentOutputPair.load (std::memory_order_relaxed);
-    int done[4] = { -1, -1, -1, -1 };
-    int numDone = 0;
-
-    for (const auto pairIndex : { routed, toned })
-    {
-        const auto pair = findPair (map, pairIndex, numChannels);
-
-        for (const auto side : { pair.left, pair.right })
-        {
-            if (side < 0 || std::find (done, done + numDone, side) != done + numDone)
-                continue;
-
-            OutputStage::apply (buffer.getWritePointer (side, info.startSample), info.numSamples);
-            done[numDone++] = side;
-        }
-    }
+    // Every channel, not the pair routed: the pair may have changed since the
+    // routing read it, and a block gained for the old one must not leave unlimited.
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        OutputStage::apply (buffer.getWritePointer (ch, info.startSample), info.numSamples);
 }

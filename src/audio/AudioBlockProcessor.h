@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 /** The monitor's signal path for one block: input levels and clips, routing of the
     selected channel to the output pair at the gain, dim and mute, the output level
@@ -36,6 +37,10 @@ public:
     /** The largest absolute sample value; 0 for an empty block. */
     static float computePeak (const float* samples, int numSamples) noexcept;
 
+    /** Called between the routing and the output stage, for tests that change the
+        routing state there; empty in the app. [audio thread] */
+    std::function<void()> onBeforeOutputStage;
+
 private:
     /** The buffer channels of a device output pair: a side is usable when it lies in
         the buffer, and a pair is playable when no side lies beyond it. A side the
@@ -53,9 +58,8 @@ private:
     void raiseOutputLevel (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
     void writeTestTone (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
 
-    /** Runs the output stage over the pairs that may carry sound (the routed pair and
-        the test tone's); every other channel is cleared already. */
-    void limitOutputs (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
+    /** Runs the output stage over every channel of the buffer. */
+    void limitOutputs (const juce::AudioSourceChannelInfo&) noexcept;
 
     AudioRouter& router;
     const std::atomic<int>& currentOutputPair;

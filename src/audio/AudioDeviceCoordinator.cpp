@@ -1,6 +1,6 @@
 #include "audio/AudioDeviceCoordinator.h"
 
-#include "audio/DeviceManager.h"
+#include "audio/OutputPairList.h"
 
 const juce::String AudioDeviceCoordinator::noDevice = "(No Device)";
 
@@ -160,26 +160,7 @@ void AudioDeviceCoordinator::handleOutputDeviceChanged()
     outputPairSelector->clear (juce::sendNotificationAsync);
 
     if (auto* device = deviceManager.getCurrentAudioDevice())
-    {
-        const auto names = device->getOutputChannelNames();
-        const auto count = names.size();
-        juce::Logger::writeToLog (step ("Device has " + juce::String (count) + " output channels"));
-
-        if (count % 2 != 0)
-            juce::Logger::writeToLog (juce::String::fromUTF8 ("  ⚠ Warning: Device has odd number of output channels (")
-                                      + juce::String (count) + "), last channel will be ignored");
-
-        const auto pairNames = DeviceManager::getPairNames (names);
-
-        for (int k = 0; k < pairNames.size(); ++k)
-            outputPairSelector->addItem (pairNames[k], k + 1);
-
-        if (outputPairSelector->getNumItems() > 0)
-        {
-            outputPairSelector->setSelectedItemIndex (0, juce::sendNotificationAsync);
-            juce::Logger::writeToLog (step ("Selected default output pair 0 (channels 0-1)"));
-        }
-    }
+        OutputPairList::fill (*outputPairSelector, *device);
 
     if (onOutputDeviceChanged)
         onOutputDeviceChanged();
@@ -365,27 +346,25 @@ void AudioDeviceCoordinator::checkDevicesAlive()
 
 void AudioDeviceCoordinator::checkStarted()
 {
-    // Armed only for the ticks right after a return.
+    // Armed only for the ticks right after a return, and while a return does not start.
     if (! startCheck.isArmed())
         return;
 
-    const auto name = "Audio device '" + DeviceReturn::nameOf (startCheck.getDevices()) + "'";
+    const auto failing = startCheck.hasGivenUp();
 
-    switch (startCheck.check (blocksNow(), inputDeviceSelector->getText(), outputDeviceSelector->getText()))
+    if (startCheck.check (blocksNow(), timeNowMs(), inputDeviceSelector->getText(), outputDeviceSelector->getText())
+        == DeviceStartCheck::Verdict::openAgain)
     {
-        case DeviceStartCheck::Verdict::openAgain:
-            juce::Logger::writeToLog (name + " did not start - opening it again");
-            deviceManager.closeAudioDevice();
-            startCheck.rearm (blocksNow());
-            openAwaited (startCheck.getDevices());
-            break;
-        case DeviceStartCheck::Verdict::givenUp:
-            juce::Logger::writeToLog (name + " did not start");
-            break;
-        case DeviceStartCheck::Verdict::nothingToCheck:
-        case DeviceStartCheck::Verdict::started:
-            break;
+        deviceManager.closeAudioDevice();
+        startCheck.rearm (blocksNow(), timeNowMs());
+        openAwaited (startCheck.getDevices());
     }
+
+    // Over once it started or another device is shown.
+    if (failing && ! startCheck.hasGivenUp() && onStartFailureOver)
+        onStartFailureOver();
+    else if (! failing && startCheck.hasGivenUp() && onStartFailed)
+        onStartFailed (DeviceReturn::nameOf (startCheck.getDevices()));
 }
 
 //==============================================================================
@@ -432,7 +411,7 @@ void AudioDeviceCoordinator::reopenReturned()
     deviceManager.closeAudioDevice();
 
     if (getBlocksProcessed)
-        startCheck.arm (back, blocksNow());
+        startCheck.arm (back, blocksNow(), timeNowMs());
 
     openAwaited (back);
 }

@@ -15,7 +15,7 @@
     failed open) refresh the lists without re-opening anything; a device that
     vanished, which Linux back-ends do not always report, is noticed by a check
     about once a second; the same check watches for it to come back and reopens it
-    until the user chooses another device. [message thread]
+    until it starts or the user chooses another device. [message thread]
 */
 class AudioDeviceCoordinator final : public juce::ChangeListener
     , private juce::Timer
@@ -40,6 +40,13 @@ public:
     /** The audio callback's count of blocks: a reopened device that never calls back
         is opened again. Without it, an open device is taken to run. */
     std::function<std::uint64_t()> getBlocksProcessed;
+    /** A returned device did not start after the quick opens: it is opened again
+        every few seconds until it starts or the user chooses another device. */
+    std::function<void (const juce::String& deviceName)> onStartFailed;
+    /** It started after all, or another device was chosen. */
+    std::function<void()> onStartFailureOver;
+    /** The clock that paces the slow opens, in milliseconds; the system's when empty. */
+    std::function<double()> getTimeMs;
 
     void updateDeviceList();
     void handleInputDeviceChanged();
@@ -77,6 +84,7 @@ private:
     void openAwaited (const DeviceReturn::Awaited& devices);
     void checkStarted();
     std::uint64_t blocksNow() const { return getBlocksProcessed ? getBlocksProcessed() : 0; }
+    double timeNowMs() const { return getTimeMs ? getTimeMs() : juce::Time::getMillisecondCounterHiRes(); }
 
     juce::AudioDeviceManager& deviceManager;
     juce::ComboBox* inputDeviceSelector;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 float OutputStage::limit (float sample) noexcept
 {
     // Tested on the bits, so that no compiler setting can assume values finite.
@@ -16,6 +20,24 @@ float OutputStage::limit (float sample) noexcept
 
 void OutputStage::apply (float* samples, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+#if defined(__SSE2__)
+    // Every output channel of every block passes here: four at a time, the same
+    // test on the bits (a non-finite sample has every exponent bit set).
+    const auto exponent = _mm_set1_epi32 (0x7f800000);
+    const auto lowest = _mm_set1_ps (-1.0f);
+    const auto highest = _mm_set1_ps (1.0f);
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = _mm_loadu_ps (samples + i);
+        const auto nonFinite = _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponent), exponent);
+        const auto finite = _mm_andnot_ps (_mm_castsi128_ps (nonFinite), x);
+        _mm_storeu_ps (samples + i, _mm_min_ps (_mm_max_ps (finite, lowest), highest));
+    }
+#endif
+
+    for (; i < numSamples; ++i)
         samples[i] = limit (samples[i]);
 }

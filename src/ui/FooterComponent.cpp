@@ -79,6 +79,16 @@ void FooterComponent::showInputText()
     inputLabel.setTooltip (problems.isEmpty() ? juce::String() : inputLabel.getText());
 }
 
+void FooterComponent::showDeviceNotStarted (const juce::String& deviceName)
+{
+    setNotice ("device", "Audio device '" + deviceName + "' did not start");
+}
+
+void FooterComponent::clearDeviceNotStarted()
+{
+    setNotice ("device", {});
+}
+
 void FooterComponent::resized()
 {
     const auto W = juce::jmax (0, getWidth() - 20);

@@ -22,6 +22,10 @@ public:
         source clears it with an empty text. */
     void setNotice (const juce::String& source, const juce::String& text);
 
+    /** In place of the input device while a returned device does not start. */
+    void showDeviceNotStarted (const juce::String& deviceName);
+    void clearDeviceNotStarted();
+
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
     juce::TextButton& getReportBugButton() noexcept { return reportBugButton; }

@@ -20,6 +20,9 @@ struct Window : MainWindowProbe
     Window()
         : MainWindowProbe ({ eight, other })
     {
+        // The slow opens of a device that does not start follow this clock alone.
+        devices().getTimeMs = [this]
+        { return clockMs; };
         pumpMessages (100);
         selectors().pair.setSelectedItemIndex (1, juce::sendNotificationSync);
         channels().click (2);
@@ -43,6 +46,27 @@ struct Window : MainWindowProbe
         devices().checkDevicesAlive();
         pumpMessages (200);
     }
+
+    /** Lost, then back as a device that opens but never calls back. */
+    void comeBackDead()
+    {
+        lose();
+        auto dead = eight;
+        dead.neverCallsBack = true;
+        type().addDevice (dead);
+    }
+
+    /** The check a second later. */
+    void tick()
+    {
+        clockMs += 1000.0;
+        devices().checkDevicesAlive();
+        pumpMessages (50);
+    }
+
+    bool notStarted() { return footer().getInputLabel().getText().endsWith ("did not start"); }
+
+    double clockMs = 0.0;
 };
 
 TEST (DeviceReturn, ALossClearsTheSelectionAndRemembersWhatWasInUse)
@@ -190,6 +214,52 @@ TEST (DeviceReturn, AReturnThatDoesNotStartIsOpenedAgainUpToALimit)
     }
 }
 
+TEST (DeviceReturn, AReturnThatNeverStartsIsShownInTheFooterAndOpenedEveryFiveSeconds)
+{
+    Window w;
+    w.comeBackDead();
+    LogCapture log;
+
+    for (int tick = 0; tick < 5; ++tick) // the return, three quick opens, giving up
+    {
+        EXPECT_FALSE (w.notStarted()) << "tick " << tick;
+        w.tick();
+    }
+
+    ASSERT_EQ (log.count ("Audio device 'Eight' did not start"), 1);
+    EXPECT_TRUE (w.notStarted());
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Audio device 'Eight' did not start");
+    EXPECT_FALSE (w.footer().getInputLabel().isVisible());
+
+    // Opened again 5 s after the last open, and again 5 s later.
+    const auto opensBefore = w.type().opens;
+    std::vector<int> slowOpens;
+
+    for (int tick = 0; tick < 9; ++tick)
+    {
+        w.tick();
+        slowOpens.push_back (log.count ("Audio device 'Eight' still did not start - opening it again"));
+    }
+
+    EXPECT_EQ (slowOpens, (std::vector<int> { 0, 0, 0, 1, 1, 1, 1, 1, 2 }));
+    EXPECT_GT (w.type().opens, opensBefore);
+    EXPECT_TRUE (w.notStarted());
+
+    // It works again: the next slow open starts it, and the footer says no more.
+    w.type().removeDevice ("Eight");
+    w.type().addDevice (eight);
+
+    for (int tick = 0; tick < 30 && w.notStarted(); ++tick)
+        w.tick();
+
+    EXPECT_FALSE (w.notStarted());
+    EXPECT_TRUE (w.footer().getInputLabel().isVisible());
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: Eight");
+    EXPECT_EQ (log.count ("Audio device 'Eight' started"), 1);
+    EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 1);
+    EXPECT_EQ (w.router().getSelectedInputChannel(), 2);
+}
+
 //==============================================================================
 struct ChoiceCase
 {
@@ -221,6 +291,32 @@ TEST_P (AChoiceWhileWaiting, CancelsTheReturn)
     EXPECT_EQ (w.selectors().input.getText(), "Other");
     EXPECT_EQ (w.strips().getNumStrips(), 4);
     EXPECT_EQ (log.count ("Audio device 'Eight' returned - reopening it"), 0);
+}
+
+TEST_P (AChoiceWhileWaiting, EndsTheOpensOfAReturnThatDoesNotStart)
+{
+    AppConfig::getDefaultConfigFile().deleteFile(); // on "Eight", whatever a test before chose
+    Window w;
+    w.comeBackDead();
+
+    for (int tick = 0; tick < 5; ++tick)
+        w.tick();
+
+    ASSERT_TRUE (w.notStarted());
+    LogCapture log;
+
+    GetParam().choose (w);
+    pumpMessages (200);
+    w.tick();
+
+    EXPECT_FALSE (w.notStarted());
+    EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: Other");
+
+    for (int tick = 0; tick < 12; ++tick)
+        w.tick();
+
+    EXPECT_EQ (log.count ("Audio device 'Eight' still did not start - opening it again"), 0);
+    EXPECT_EQ (w.selectors().input.getText(), "Other");
 }
 
 INSTANTIATE_TEST_SUITE_P (

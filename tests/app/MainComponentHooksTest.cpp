@@ -194,4 +194,37 @@ TEST (NoDevice, AnOpenDeviceHidesTheNotice)
     Started w ({ { "Eight", { "In 1", "In 2" }, { "Out 1", "Out 2" } } });
     EXPECT_FALSE (w.noDeviceNotice().isVisible());
 }
+
+TEST (NoDevice, TheNoticeShowsOnlyWhileNeitherSideIsOpen)
+{
+    Started w ({ { "Eight", { "In 1", "In 2" }, { "Out 1", "Out 2" } } });
+
+    struct Step
+    {
+        const char* input;
+        const char* output;
+        bool inputOpen, outputOpen;
+    };
+
+    // Each step chooses the input first, then the output, as the Audio I/O tab does.
+    for (const auto& step : { Step { "(No Device)", "(No Device)", false, false },
+                              Step { "(No Device)", "Eight", false, true },
+                              Step { "Eight", "Eight", true, true },
+                              Step { "Eight", "(No Device)", true, false },
+                              Step { "(No Device)", "(No Device)", false, false },
+                              Step { "Eight", "(No Device)", true, false },
+                              Step { "(No Device)", "Eight", false, true } })
+    {
+        SCOPED_TRACE (juce::String (step.input) + " / " + step.output);
+        w.selectors().input.setText (step.input, juce::sendNotificationSync);
+        w.selectors().output.setText (step.output, juce::sendNotificationSync);
+        pumpMessages (50);
+
+        auto* device = w.fakeDevices->getCurrentAudioDevice();
+        const auto open = device != nullptr && device->isOpen();
+        ASSERT_EQ (open && ! device->getActiveInputChannels().isZero(), step.inputOpen);
+        ASSERT_EQ (open && ! device->getActiveOutputChannels().isZero(), step.outputOpen);
+        EXPECT_EQ (w.noDeviceNotice().isVisible(), ! step.inputOpen && ! step.outputOpen);
+    }
+}
 } // namespace

@@ -231,6 +231,62 @@ TEST (OutputStageLast, AnOverloadAndNonFiniteInputsLeaveAsFullScaleAndSilence)
     }
 }
 
+/** The message thread moves the pair while a block is between routing and the
+    output stage: the block was gained for the pair it left. */
+struct PairChangeCase
+{
+    const char* name;
+    int pairBefore, pairAfter;
+
+    friend void PrintTo (const PairChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class APairChangeMidBlock : public ::testing::TestWithParam<PairChangeCase>
+{
+};
+
+TEST_P (APairChangeMidBlock, LeavesEveryOutputSampleFiniteAndWithinFullScale)
+{
+    const auto& c = GetParam();
+    BlockFixture f (6, 40);
+
+    for (int k = 0; k < 40; ++k)
+        f.buffer.setSample (0, k, k % 4 == 0 ? std::numeric_limits<float>::quiet_NaN() : (k % 4 == 1 ? std::numeric_limits<float>::infinity() : 0.5f));
+
+    f.router.setSelectedInputChannel (0);
+    f.router.setSelectedOutputPair (c.pairBefore);
+    f.currentOutputPair = c.pairBefore;
+    f.router.setGain (10.0f); // +20 dB: 0.5 leaves at 5.0 unless limited
+
+    f.processor.onBeforeOutputStage = [&f, &c]
+    {
+        f.router.selectedOutputPair = c.pairAfter;
+        f.currentOutputPair = c.pairAfter;
+    };
+
+    f.run();
+
+    for (int ch = 0; ch < 6; ++ch)
+    {
+        for (int k = 0; k < 40; ++k)
+        {
+            const auto x = f.buffer.getSample (ch, k);
+            ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= 1.0f) << "channel " << ch << " sample " << k << ": " << x;
+        }
+    }
+
+    EXPECT_EQ (f.buffer.getSample (2 * c.pairBefore, 2), 1.0f) << "the routed pair was limited, not silenced";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table,
+    APairChangeMidBlock,
+    ::testing::Values (
+        PairChangeCase { "ToAHigherPair", 0, 2 },
+        PairChangeCase { "ToALowerPair", 2, 1 },
+        PairChangeCase { "ToAPairTheDeviceLacks", 1, 7 }),
+    CaseName {});
+
 //==============================================================================
 float expectedTone (int k)
 {

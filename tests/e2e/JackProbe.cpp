@@ -1,8 +1,23 @@
 // A JACK client for end-to-end tests: it feeds a different sine into each input
-// port of the app under test, records each of its output ports, and prints the
-// RMS of every recorded port, its frequency (from upward zero crossings), its
-// largest magnitude and how many samples were not finite, as
-// "rms <port> <value> freq <hz> peak <value> nonfinite <count>" lines.
+// port of the app under test (input k, from 1, at 110 * (k + 1) Hz), records each
+// of its output ports in short windows until two windows in a row agree, and
+// prints one line per recorded port:
+//
+//   rms <port> <value> freq <hz> peak <value> nonfinite <count> heard <input> glitches <count>
+//
+// rms and freq come from the two windows that agreed: freq from the interpolated
+// upward zero crossings, "heard" is the probe input whose tone dominates the port
+// (Goertzel at each input's tone; 0 for silence, -1 when no single input does).
+// peak and nonfinite cover everything recorded. Two windows agree when every port
+// hears the same input at the same level and neither window holds a glitch; a
+// last line counts the glitches seen in the recording:
+//
+//   glitches: <n> (discontinuities <d>, xruns <x>, missed cycles <m>)
+//
+// A discontinuity is a jump in a port's tone (a dropped or repeated period, a
+// stream relinked); xruns are the server's; a missed cycle is one this client was
+// not called for. When no two windows agree within --measure-ms, the last two are
+// reported and stderr says so.
 //
 //   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
 //                      [--amplitude A] [--full-scale K] [--in-ports P1,P2,..] [--out-ports P1,P2,..]
@@ -13,9 +28,10 @@
 //
 // With --feed-only it records nothing: it feeds the first N audio inputs of any
 // client (a mixer's too) with sines whose levels keep moving, as music does, so
-// that every meter keeps changing, until --measure-ms has passed.
+// that every meter keeps changing, for --settle-ms plus --measure-ms. With
+// --steady as well the levels stay at A.
 //
-//   corvane_jack_probe ... --feed-only
+//   corvane_jack_probe ... --feed-only [--steady]
 
 #include <jack/jack.h>
 
@@ -23,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +50,38 @@
 namespace
 {
 constexpr int maxChannels = 32;
+constexpr int maxEvents = 256;
+/** Below this mean square (an rms of 1e-6) a port is silent, as the scripts judge. */
+constexpr double silentMeanSquare = 1.0e-12;
+
+/** Where in the recording something happened that no measurement may span. */
+struct Events
+{
+    void note (size_t frame) noexcept
+    {
+        const auto n = count.load (std::memory_order_relaxed);
+
+        if (n < maxEvents)
+        {
+            at[n] = frame;
+            count.store (n + 1, std::memory_order_release);
+        }
+    }
+
+    bool anyWithin (size_t begin, size_t end) const noexcept
+    {
+        const auto n = count.load (std::memory_order_acquire);
+
+        for (int i = 0; i < n; ++i)
+            if (at[i] + 1 >= begin && at[i] <= end)
+                return true;
+
+        return false;
+    }
+
+    size_t at[maxEvents] {};
+    std::atomic<int> count { 0 };
+};
 
 struct Probe
 {
@@ -40,16 +89,21 @@ struct Probe
     std::vector<jack_port_t*> feeds, records;
     double sampleRate = 48000.0;
     unsigned long long frame = 0;
-    std::atomic<bool> measuring { false };
     bool movingLevels = false;
-    double sums[maxChannels] {};
-    unsigned long long counted[maxChannels] {};
-    unsigned long long upCrossings[maxChannels] {};
-    unsigned long long nonFinite[maxChannels] {};
-    float peaks[maxChannels] {};
-    float last[maxChannels] {};
     double amplitude = 0.5;
     size_t fullScale = maxChannels;
+
+    // The recording: written by the process callback while measuring, read by the
+    // main thread up to recordedFrames.
+    std::atomic<bool> measuring { false };
+    std::vector<std::vector<float>> recorded;
+    size_t capacity = 0;
+    std::atomic<size_t> recordedFrames { 0 };
+    std::atomic<jack_nframes_t> period { 0 };
+
+    Events xruns, missedCycles;
+    jack_nframes_t nextCycleStart = 0;
+    bool cycleSeen = false;
 };
 
 double frequencyOf (size_t channel) { return 220.0 + 110.0 * (double) channel; }
@@ -60,6 +114,29 @@ double movingGainOf (size_t channel, double seconds)
     const auto rate = 0.7 + 0.13 * (double) channel;
     const auto dB = -16.5 + 13.5 * std::sin (2.0 * M_PI * rate * seconds + (double) channel);
     return std::pow (10.0, dB / 20.0);
+}
+
+void record (Probe& p, jack_nframes_t numFrames)
+{
+    const auto at = p.recordedFrames.load (std::memory_order_relaxed);
+    const auto cycleStart = jack_last_frame_time (p.client);
+
+    if (p.cycleSeen && cycleStart != p.nextCycleStart)
+        p.missedCycles.note (at);
+
+    p.cycleSeen = true;
+    p.nextCycleStart = cycleStart + numFrames;
+    p.period.store (numFrames, std::memory_order_relaxed);
+
+    const auto n = std::min ((size_t) numFrames, p.capacity - at);
+
+    for (size_t ch = 0; ch < p.records.size(); ++ch)
+    {
+        const auto* in = static_cast<const float*> (jack_port_get_buffer (p.records[ch], numFrames));
+        std::copy (in, in + n, p.recorded[ch].begin() + (std::ptrdiff_t) at);
+    }
+
+    p.recordedFrames.store (at + n, std::memory_order_release);
 }
 
 int process (jack_nframes_t numFrames, void* arg)
@@ -78,35 +155,172 @@ int process (jack_nframes_t numFrames, void* arg)
     p.frame += numFrames;
 
     if (p.measuring.load())
-    {
-        for (size_t ch = 0; ch < p.records.size(); ++ch)
-        {
-            const auto* in = static_cast<const float*> (jack_port_get_buffer (p.records[ch], numFrames));
-
-            for (jack_nframes_t k = 0; k < numFrames; ++k)
-            {
-                if (! std::isfinite (in[k]))
-                {
-                    ++p.nonFinite[ch];
-                    continue;
-                }
-
-                p.peaks[ch] = std::max (p.peaks[ch], std::abs (in[k]));
-                p.sums[ch] += (double) in[k] * (double) in[k];
-
-                if (p.last[ch] < 0.0f && in[k] >= 0.0f)
-                    ++p.upCrossings[ch];
-
-                p.last[ch] = in[k];
-            }
-
-            p.counted[ch] += numFrames;
-        }
-    }
+        record (p, numFrames);
+    else
+        p.cycleSeen = false;
 
     return 0;
 }
 
+int noteXrun (void* arg)
+{
+    auto& p = *static_cast<Probe*> (arg);
+
+    if (p.measuring.load())
+        p.xruns.note (p.recordedFrames.load (std::memory_order_acquire));
+
+    return 0;
+}
+
+//==============================================================================
+/** What one port carried over a stretch of the recording. */
+struct Measurement
+{
+    double meanSquare = 0.0;
+    double freq = 0.0;
+    int heard = 0;
+    int jumps = 0;
+};
+
+float finiteOrZero (float x) { return std::isfinite (x) ? x : 0.0f; }
+
+/** The tone's energy in the stretch, as the sum of squares of a sine would be. */
+double goertzelEnergy (const float* x, size_t n, double hz, double sampleRate)
+{
+    const auto coefficient = 2.0 * std::cos (2.0 * M_PI * hz / sampleRate);
+    double s1 = 0.0, s2 = 0.0;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto s0 = (double) finiteOrZero (x[i]) + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+
+    return 2.0 * (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / (double) n;
+}
+
+/** Steps in the phase or level of a tone along a stretch: a dropped or repeated
+    period, a relinked stream. The stretch is cut into segments, each demodulated
+    at the tone through a Hann window (which keeps the other inputs' tones out):
+    a steady tone gives every segment the same phase and magnitude, whatever its
+    shape (a clipped sine too). A step of 10 degrees or 5% between neighbours is a
+    jump; one that straddles a boundary shows at two and is counted once. */
+int countJumps (const float* x, std::ptrdiff_t from, std::ptrdiff_t to, size_t segment, double hz, double sampleRate)
+{
+    const auto w = 2.0 * M_PI * hz / sampleRate;
+    std::complex<double> previous;
+    bool havePrevious = false, lastWasStep = false;
+    int jumps = 0;
+
+    for (auto start = from; start + (std::ptrdiff_t) segment <= to; start += (std::ptrdiff_t) segment)
+    {
+        std::complex<double> z;
+
+        for (size_t m = 0; m < segment; ++m)
+        {
+            const auto n = start + (std::ptrdiff_t) m;
+            const auto hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) m / (double) segment);
+            z += hann * (double) finiteOrZero (x[n]) * std::polar (1.0, -w * (double) n);
+        }
+
+        if (havePrevious)
+        {
+            const auto step = std::abs (std::arg (z * std::conj (previous))) > 10.0 * M_PI / 180.0
+                              || std::abs (std::abs (z) - std::abs (previous)) > 0.05 * std::max (std::abs (z), std::abs (previous));
+
+            if (step && ! lastWasStep)
+                ++jumps;
+
+            lastWasStep = step;
+        }
+
+        previous = z;
+        havePrevious = true;
+    }
+
+    return jumps;
+}
+
+/** What a port carried from begin to end, checked for jumps from a segment
+    before begin (where there is one) so that a jump at the start counts too. */
+Measurement measure (const std::vector<float>& port, size_t begin, size_t end, const std::vector<double>& tones, double sampleRate)
+{
+    Measurement m;
+    const auto* x = port.data() + begin;
+    const auto n = end - begin;
+
+    if (n == 0)
+    {
+        m.meanSquare = -1.0;
+        return m;
+    }
+
+    double sum = 0.0;
+    double firstCrossing = -1.0, lastCrossing = -1.0;
+    int crossings = 0;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto v = (double) finiteOrZero (x[i]);
+        sum += v * v;
+
+        if (i > 0 && x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const auto at = (double) (i - 1) + (double) -x[i - 1] / (double) (x[i] - x[i - 1]);
+            firstCrossing = crossings == 0 ? at : firstCrossing;
+            lastCrossing = at;
+            ++crossings;
+        }
+    }
+
+    m.meanSquare = sum / (double) n;
+
+    if (crossings >= 2)
+        m.freq = (double) (crossings - 1) * sampleRate / (lastCrossing - firstCrossing);
+
+    if (m.meanSquare < silentMeanSquare)
+        return m;
+
+    // The input whose tone holds most of the energy; only one that holds most of it
+    // is heard.
+    size_t best = 0;
+    double bestShare = 0.0;
+
+    for (size_t t = 0; t < tones.size(); ++t)
+    {
+        const auto share = goertzelEnergy (x, n, tones[t], sampleRate) / sum;
+
+        if (share > bestShare)
+        {
+            best = t;
+            bestShare = share;
+        }
+    }
+
+    m.heard = bestShare >= 0.5 ? (int) best + 1 : -1;
+
+    // A tone that is barely there has no phase to follow.
+    if (bestShare < 0.3)
+        return m;
+
+    const auto segment = std::max ((size_t) 16, n / 5);
+    const auto from = begin >= segment ? -(std::ptrdiff_t) segment : 0;
+    m.jumps = countJumps (port.data() + begin, from, (std::ptrdiff_t) n, segment, tones[best], sampleRate);
+
+    return m;
+}
+
+bool sameLevel (const Measurement& a, const Measurement& b)
+{
+    if (a.meanSquare < silentMeanSquare || b.meanSquare < silentMeanSquare)
+        return a.meanSquare < silentMeanSquare && b.meanSquare < silentMeanSquare;
+
+    const auto ra = std::sqrt (a.meanSquare), rb = std::sqrt (b.meanSquare);
+    return std::abs (ra - rb) <= 0.02 * std::max (ra, rb);
+}
+
+//==============================================================================
 bool waitForPort (jack_client_t* client, const std::string& name, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 50)
@@ -164,6 +378,112 @@ std::vector<std::string> waitForInputs (jack_client_t* client, const std::string
 
     return names;
 }
+
+/** Records windows until two in a row agree on every port or the deadline passes;
+    prints what the ports carried. */
+void measureUntilAgreed (Probe& probe, int measureMs)
+{
+    const auto channels = probe.records.size();
+    std::vector<double> tones;
+
+    for (size_t ch = 0; ch < probe.feeds.size(); ++ch)
+        tones.push_back (frequencyOf (ch));
+
+    // Windows of 100 ms hold a whole number of periods of every tone (110 Hz apart).
+    const auto windowMs = std::clamp (measureMs / 2, 10, 100);
+    const auto window = (size_t) std::max (1.0, probe.sampleRate * windowMs / 1000.0);
+    const auto maxWindows = (size_t) std::max (2, measureMs / windowMs);
+    // A window is looked at once a period beyond it is recorded too: an xrun or a
+    // missed cycle at its end is known by then.
+    probe.capacity = maxWindows * window + 16384;
+    probe.recorded.assign (channels, std::vector<float> (probe.capacity, 0.0f));
+
+    std::vector<std::vector<Measurement>> windows;
+    std::vector<bool> eventFree;
+    int discontinuities = 0;
+    bool agreed = false;
+    const auto wallDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (measureMs + 2000);
+
+    probe.measuring = true;
+
+    while (! agreed && windows.size() < maxWindows && std::chrono::steady_clock::now() < wallDeadline)
+    {
+        const auto have = probe.recordedFrames.load (std::memory_order_acquire);
+        const auto margin = std::min ((size_t) probe.period.load(), (size_t) 16384);
+
+        if ((windows.size() + 1) * window + margin > have)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            continue;
+        }
+
+        const auto begin = windows.size() * window;
+        auto& w = windows.emplace_back();
+        int mostJumps = 0;
+
+        for (size_t ch = 0; ch < channels; ++ch)
+        {
+            w.push_back (measure (probe.recorded[ch], begin, begin + window, tones, probe.sampleRate));
+            mostJumps = std::max (mostJumps, w.back().jumps);
+        }
+
+        // A glitch hits every port at once: counted once.
+        discontinuities += mostJumps;
+        const auto lo = begin > margin ? begin - margin : 0;
+        eventFree.push_back (mostJumps == 0 && ! probe.xruns.anyWithin (lo, begin + window + margin)
+                             && ! probe.missedCycles.anyWithin (lo, begin + window + margin));
+
+        if (windows.size() >= 2 && eventFree[windows.size() - 1] && eventFree[windows.size() - 2])
+        {
+            const auto& a = windows[windows.size() - 2];
+            agreed = true;
+
+            for (size_t ch = 0; ch < channels; ++ch)
+                agreed = agreed && a[ch].heard == w[ch].heard && sameLevel (a[ch], w[ch]);
+        }
+    }
+
+    probe.measuring = false;
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    const auto end = windows.size() * window;
+    const auto begin = end >= 2 * window ? end - 2 * window : 0;
+    const auto xruns = probe.xruns.count.load(), missed = probe.missedCycles.count.load();
+
+    if (! agreed)
+        std::fprintf (stderr, "probe: no two windows agreed within %d ms (%zu windows measured)\n", measureMs, windows.size());
+
+    for (size_t ch = 0; ch < channels; ++ch)
+    {
+        const auto m = measure (probe.recorded[ch], begin, end, tones, probe.sampleRate);
+        const auto* all = probe.recorded[ch].data();
+        float peak = 0.0f;
+        unsigned long long nonFinite = 0;
+        int jumps = 0;
+
+        for (size_t i = 0; i < end; ++i)
+        {
+            if (std::isfinite (all[i]))
+                peak = std::max (peak, std::abs (all[i]));
+            else
+                ++nonFinite;
+        }
+
+        for (const auto& w : windows)
+            jumps += w[ch].jumps;
+
+        std::printf ("rms out_%zu %.6f freq %.1f peak %.6f nonfinite %llu heard %d glitches %d\n",
+                     ch + 1,
+                     m.meanSquare >= 0.0 ? std::sqrt (m.meanSquare) : -1.0,
+                     m.freq,
+                     (double) peak,
+                     nonFinite,
+                     m.heard,
+                     jumps);
+    }
+
+    std::printf ("glitches: %d (discontinuities %d, xruns %d, missed cycles %d)\n", discontinuities + xruns + missed, discontinuities, xruns, missed);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -173,15 +493,15 @@ int main (int argc, char** argv)
     double amplitude = 0.5;
     int fullScale = 0;
     std::vector<std::string> inPorts, outPorts;
-    bool feedOnly = false;
+    bool feedOnly = false, steady = false;
 
     for (int i = 1; i < argc; ++i)
     {
         const std::string flag = argv[i];
 
-        if (flag == "--feed-only")
+        if (flag == "--feed-only" || flag == "--steady")
         {
-            feedOnly = true;
+            (flag == "--steady" ? steady : feedOnly) = true;
             continue;
         }
 
@@ -238,7 +558,7 @@ int main (int argc, char** argv)
     }
 
     probe.sampleRate = jack_get_sample_rate (probe.client);
-    probe.movingLevels = feedOnly;
+    probe.movingLevels = feedOnly && ! steady;
 
     for (int ch = 0; ch < channels; ++ch)
     {
@@ -250,6 +570,7 @@ int main (int argc, char** argv)
     }
 
     jack_set_process_callback (probe.client, process, &probe);
+    jack_set_xrun_callback (probe.client, noteXrun, &probe);
 
     if (jack_activate (probe.client) != 0)
     {
@@ -293,21 +614,9 @@ int main (int argc, char** argv)
     }
 
     std::this_thread::sleep_for (std::chrono::milliseconds (settleMs));
-    probe.measuring = true;
-    std::this_thread::sleep_for (std::chrono::milliseconds (measureMs));
-    probe.measuring = false;
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    measureUntilAgreed (probe, measureMs);
 
     jack_deactivate (probe.client);
-
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto n = probe.counted[ch];
-        const auto rms = n > 0 ? std::sqrt (probe.sums[ch] / (double) n) : -1.0;
-        const auto freq = n > 0 ? (double) probe.upCrossings[ch] * probe.sampleRate / (double) n : 0.0;
-        std::printf ("rms out_%d %.6f freq %.1f peak %.6f nonfinite %llu\n", ch + 1, rms, freq, (double) probe.peaks[ch], probe.nonFinite[ch]);
-    }
-
     jack_client_close (probe.client);
     return failures == 0 ? 0 : 1;
 }

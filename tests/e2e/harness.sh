@@ -187,14 +187,22 @@ e2e_expect_silent() {
     awk -v r="$rms" 'BEGIN { exit !(r >= 0 && r < 1e-6) }' || e2e_fail "$2 is not silent (rms $rms)"
 }
 
-# e2e_expect_tone PROBE_OUTPUT PORT HZ: the probe's 0.5 sine of that frequency.
+# e2e_expect_tone PROBE_OUTPUT PORT HZ: the probe's 0.5 sine of that frequency. A
+# port that hears another input says so apart from the glitches the probe counted.
 e2e_expect_tone() {
-    local rms freq
-    rms=$(e2e_rms_of "$1" "$2")
-    freq=$(e2e_freq_of "$1" "$2")
+    local line rms freq heard glitches
+    line=$(awk -v port="$2" '$1 == "rms" && $2 == port' <<< "$1")
+    [[ -n "$line" ]] || e2e_fail "no measurement for $2"
+    rms=$(awk '{ print $3 }' <<< "$line")
+    freq=$(awk '{ print $5 }' <<< "$line")
+    heard=$(awk '{ print $11 }' <<< "$line")
+    glitches=$(awk '$1 == "glitches:"' <<< "$1")
+    if [[ -n "$heard" && "$heard" -gt 0 && $((110 * (heard + 1))) -ne "$3" ]]; then
+        e2e_fail "wrong input: $2 should carry $3 Hz but hears input $heard ($((110 * (heard + 1))) Hz); $glitches"
+    fi
     awk -v r="$rms" -v f="$freq" -v want="$3" \
         'BEGIN { exit !(r > 0.34 && r < 0.37 && f > want - 5 && f < want + 5) }' \
-        || e2e_fail "$2 should carry $3 Hz at rms 0.354 (rms $rms, freq $freq)"
+        || e2e_fail "$2 should carry $3 Hz at rms 0.354 (rms $rms, freq $freq, heard input $heard; $glitches)"
 }
 
 # e2e_expect_only_on_pair PROBE_OUTPUT INPUT PAIR: input INPUT's tone on both outputs

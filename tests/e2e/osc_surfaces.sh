@@ -46,7 +46,7 @@ grep -q "/status/selected-channel 2" "$E2E_TMP/subscriber.txt" || e2e_fail "the 
 # Meters: eight inputs about 20 times a second, where the strips show a 0.5 sine
 # (about 0.85 of the scale: the shown level falls back between blocks);
 # not renewed, the stream ends after 10 s.
-"$E2E_PROBE" --client AudioCorvane --channels 8 --settle-ms 0 --measure-ms 13000 > /dev/null &
+"$E2E_PROBE" --client AudioCorvane --channels 8 --feed-only --steady --settle-ms 0 --measure-ms 13000 &
 probe=$!
 client 12500 /meters/subscribe > "$E2E_TMP/meters.txt"
 wait $probe
