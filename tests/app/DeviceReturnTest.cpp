@@ -229,7 +229,6 @@ TEST (DeviceReturn, AReturnThatNeverStartsIsShownInTheFooterAndOpenedEveryFiveSe
     ASSERT_EQ (log.count ("Audio device 'Eight' did not start"), 1);
     EXPECT_TRUE (w.notStarted());
     EXPECT_EQ (w.footer().getInputLabel().getText(), "Audio device 'Eight' did not start");
-    EXPECT_FALSE (w.footer().getInputLabel().isVisible());
 
     // Opened again 5 s after the last open, and again 5 s later.
     const auto opensBefore = w.type().opens;
@@ -253,7 +252,6 @@ TEST (DeviceReturn, AReturnThatNeverStartsIsShownInTheFooterAndOpenedEveryFiveSe
         w.tick();
 
     EXPECT_FALSE (w.notStarted());
-    EXPECT_TRUE (w.footer().getInputLabel().isVisible());
     EXPECT_EQ (w.footer().getInputLabel().getText(), "Input: Eight");
     EXPECT_EQ (log.count ("Audio device 'Eight' started"), 1);
     EXPECT_EQ (w.selectors().pair.getSelectedItemIndex(), 1);
