@@ -29,9 +29,9 @@ struct Rig : ControllerRig
 void BM_HandledMessages (benchmark::State& state)
 {
     Rig rig;
-    const OSCDecodedMessage gain { "/output/gain/linear", { OSCArgument::float32 (0.5f) } };
-    const OSCDecodedMessage query { "/status/gain", {} };
-    const OSCDecodedMessage unknown { "/not/an/address", {} };
+    const RemoteMessage gain { "/output/gain/linear", { RemoteArgument::float32 (0.5f) } };
+    const RemoteMessage query { "/status/gain", {} };
+    const RemoteMessage unknown { "/not/an/address", {} };
 
     for (auto _ : state)
     {

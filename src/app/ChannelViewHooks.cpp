@@ -6,15 +6,19 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
     {
         const auto names = channels.getShownNames();
         v.strips.showChannels (names);
+        v.strips.showSelection (channels.getSelectedIndex());
 
         if (v.tracksTab != nullptr)
+        {
             v.tracksTab->updateChannelList (names);
+            v.tracksTab->setSelectedChannel (channels.getSelectedIndex());
+        }
 
         v.showInputLabel();
         v.layOut();
     };
 
-    channels.onSelectionChanged = [v] (int index)
+    channels.onSelectionChanged = [v] (int index, ChangeOrigin origin)
     {
         v.strips.showSelection (index);
         v.router.setSelectedInputChannel (index);
@@ -22,18 +26,15 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
         if (v.tracksTab != nullptr)
             v.tracksTab->setSelectedChannel (index);
 
-        if (v.osc != nullptr)
-            v.osc->sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
+        v.remote.report ("/status/selected-channel", index < 0 ? 0 : index + 1, origin);
 
         v.showInputLabel();
     };
 
-    channels.onNameChanged = [v] (int index, const juce::String& name)
+    channels.onNameChanged = [v] (int index, const juce::String& name, ChangeOrigin origin)
     {
         v.strips.showName (index, name);
-
-        if (v.osc != nullptr)
-            v.osc->sendFeedback ("/channel/" + juce::String (index + 1) + "/name", name);
+        v.remote.report ("/channel/" + juce::String (index + 1) + "/name", name, origin);
 
         if (v.tracksTab != nullptr)
             v.tracksTab->setChannelName (index, name);
@@ -51,4 +52,20 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
     { v.publishLevelTargets (false, true); };
     v.strips.onStripsChanged = [v]
     { v.publishLevelTargets (true, true); };
+}
+
+LevelTargets ChannelViewHooks::gatherLevelTargets (ChannelStripManager& strips, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withStrips, bool withTrackRows)
+{
+    LevelTargets targets;
+
+    if (withStrips)
+        strips.addLevelTargets (targets);
+
+    if (withTrackRows && tracksTab != nullptr)
+        tracksTab->addLevelTargets (targets);
+
+    if (outputMeter != nullptr)
+        targets.output = &outputMeter->getLevelWord();
+
+    return targets;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "audio/AudioRouter.h"
+#include "audio/LevelTargets.h"
 #include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
+#include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
-#include "remote/osc/OSCController.h"
+#include "remote/RemoteCommands.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +22,7 @@ public:
     {
         ChannelStripManager& strips;
         const juce::Component::SafePointer<TracksTabContent>& tracksTab;
-        const std::unique_ptr<OSCController>& osc;
+        RemoteCommands& remote;
         AudioRouter& router;
         std::function<void()> showInputLabel;
         std::function<void()> layOut;
@@ -28,6 +30,9 @@ public:
     };
 
     static void connect (ChannelModel& channels, Views views);
+
+    /** The level words of the meters that exist and stay, for the audio callback. */
+    static LevelTargets gatherLevelTargets (ChannelStripManager& strips, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withStrips, bool withTrackRows);
 
 private:
     ChannelViewHooks() = delete;

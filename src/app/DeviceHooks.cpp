@@ -4,17 +4,15 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
 {
     selectors.input.onChange = [&devices, &selectors, p]
     {
+        const auto origin = selectors.takeOrigin (true);
         devices.handleInputDeviceChanged();
-
-        if (p.osc != nullptr)
-            p.osc->sendFeedback ("/device/input/selected", selectors.input.getText());
+        p.remote.report ("/device/input/selected", selectors.input.getText(), origin);
     };
     selectors.output.onChange = [&devices, &selectors, p]
     {
+        const auto origin = selectors.takeOrigin (false);
         devices.handleOutputDeviceChanged();
-
-        if (p.osc != nullptr)
-            p.osc->sendFeedback ("/device/output/selected", selectors.output.getText());
+        p.remote.report ("/device/output/selected", selectors.output.getText(), origin);
     };
     selectors.pair.onChange = [&devices]
     { devices.handleOutputChannelChanged(); };
@@ -29,11 +27,31 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
     devices.onOutputDeviceChanged = [p]
     { showNoDeviceNotice (p); };
 
+    // An empty list ("(No Device)") is no pair: nothing to route, and the last pair stays.
     devices.onOutputChannelChanged = [&selectors, p]
+    { p.pair.set (selectors.pair.getSelectedItemIndex(), selectors.takePairOrigin()); };
+
+    p.pair.onChanged = [&selectors, p] (int pair, ChangeOrigin origin)
     {
-        if (followOutputPair (selectors, p.router, p.routedPair) && p.osc != nullptr)
-            p.osc->sendFeedback ("/status/selected-output-pair", p.routedPair.load());
+        // A pair the list does not offer is routed all the same, with no item shown.
+        if (selectors.pair.getSelectedItemIndex() != pair)
+            selectors.pair.setSelectedItemIndex (pair < selectors.pair.getNumItems() ? pair : -1, juce::dontSendNotification);
+
+        p.showDevices();
+        p.remote.report ("/status/selected-output-pair", pair, origin);
     };
+
+    p.remote.choosePair = [&selectors, p] (int pair, ChangeOrigin origin)
+    {
+        const auto before = p.pair.get();
+
+        if (! selectors.choosePairNow (pair, origin))
+            p.pair.set (pair, origin);
+
+        return p.pair.get() != before;
+    };
+    p.remote.getPair = [p]
+    { return p.pair.get(); };
 
     devices.onDevicesChanged = [p]
     { p.showDevices(); };
@@ -43,17 +61,4 @@ void DeviceHooks::showNoDeviceNotice (const Parts& p)
 {
     auto* device = p.deviceManager.getCurrentAudioDevice();
     p.noDeviceNotice.setVisible (device == nullptr || ! device->isOpen());
-}
-
-bool DeviceHooks::followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair)
-{
-    const auto pair = selectors.pair.getSelectedItemIndex();
-
-    // An empty list ("(No Device)") is no pair: nothing to route, and the last pair stays.
-    if (pair < 0)
-        return false;
-
-    routedPair.store (pair);
-    router.setSelectedOutputPair (pair);
-    return true;
 }

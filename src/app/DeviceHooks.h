@@ -3,8 +3,9 @@
 #include "app/DeviceSelectors.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
+#include "audio/OutputPair.h"
 #include "channels/ChannelModel.h"
-#include "remote/osc/OSCController.h"
+#include "remote/RemoteCommands.h"
 #include "ui/NoDeviceNotice.h"
 
 #include <atomic>
@@ -21,10 +22,8 @@ public:
     {
         juce::AudioDeviceManager& deviceManager;
         ChannelModel& channels;
-        AudioRouter& router;
-        std::atomic<int>& routedPair;
-        /** Looked up when needed: it comes later. */
-        const std::unique_ptr<OSCController>& osc;
+        OutputPair& pair;
+        RemoteCommands& remote;
         std::function<void()> layOut;
         std::function<void()> showDevices;
         NoDeviceNotice& noDeviceNotice;
@@ -37,6 +36,4 @@ private:
 
     /** The notice says that no device is open: shown only while neither side is. */
     static void showNoDeviceNotice (const Parts& parts);
-    /** False when there is no pair to route. */
-    static bool followOutputPair (DeviceSelectors& selectors, AudioRouter& router, std::atomic<int>& routedPair);
 };

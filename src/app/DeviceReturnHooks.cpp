@@ -3,8 +3,8 @@
 void DeviceReturnHooks::connect (AudioDeviceCoordinator& devices,
                                  ChannelModel& channels,
                                  DeviceSelectors& selectors,
-                                 const std::unique_ptr<OSCController>& osc,
-                                 const std::atomic<int>& routedPair,
+                                 RemoteCommands& remote,
+                                 OutputPair& pair,
                                  const AudioBlockProcessor& processor,
                                  FooterComponent& footer)
 {
@@ -15,46 +15,39 @@ void DeviceReturnHooks::connect (AudioDeviceCoordinator& devices,
     devices.onStartFailureOver = [&footer]
     { footer.clearDeviceNotStarted(); };
 
-    devices.onDevicesLost = [&channels, &routedPair] (DeviceReturn::Awaited& lost)
+    devices.onDevicesLost = [&channels, &pair] (DeviceReturn::Awaited& lost)
     {
-        lost.pair = routedPair.load();
+        lost.pair = pair.get();
         lost.channel = channels.getSelectedIndex();
-        channels.clearSelection();
+        channels.clearSelection (ChangeOrigin::device());
     };
 
-    devices.onDevicesReturned = [&channels, &selectors, &osc, &routedPair, token = selectors.getAliveToken()] (const DeviceReturn::Awaited& back)
+    devices.onDevicesReturned = [&channels, &selectors, &remote, &pair, token = selectors.getAliveToken()] (const DeviceReturn::Awaited& back)
     {
         // After the output's posted pair 0, or that would undo the restored pair.
-        juce::MessageManager::callAsync ([&channels, &selectors, &osc, &routedPair, token, back]
+        juce::MessageManager::callAsync ([&channels, &selectors, &remote, &pair, token, back]
                                          {
                                              if (*token)
-                                                 restore (back, channels, selectors, osc.get(), routedPair.load()); });
+                                                 restore (back, channels, selectors, remote, pair); });
     };
 }
 
-void DeviceReturnHooks::restore (const DeviceReturn::Awaited& back, ChannelModel& channels, DeviceSelectors& selectors, OSCController* osc, int routedPair)
+void DeviceReturnHooks::restore (const DeviceReturn::Awaited& back, ChannelModel& channels, DeviceSelectors& selectors, RemoteCommands& remote, OutputPair& pair)
 {
-    if (osc != nullptr)
-    {
-        osc->sendFeedback ("/device/input/selected", selectors.input.getText());
-        osc->sendFeedback ("/device/output/selected", selectors.output.getText());
-    }
+    const auto origin = ChangeOrigin::device();
+    remote.report ("/device/input/selected", selectors.input.getText(), origin);
+    remote.report ("/device/output/selected", selectors.output.getText(), origin);
 
-    const auto shownPair = selectors.pair.getSelectedItemIndex();
+    // What the owners change they report; what they already hold is reported here,
+    // so that every client hears the whole restored state once.
+    const auto pairBefore = pair.get();
 
-    if (back.pair >= 0 && back.pair < selectors.pair.getNumItems())
-    {
-        selectors.pair.setSelectedItemIndex (back.pair, juce::sendNotificationSync);
-        routedPair = back.pair;
-    }
+    if (back.pair >= 0)
+        selectors.choosePairNow (back.pair, origin);
 
-    // A pair that changed was reported by the selector's own hook.
-    if (osc != nullptr && selectors.pair.getSelectedItemIndex() == shownPair)
-        osc->sendFeedback ("/status/selected-output-pair", routedPair);
+    if (pair.get() == pairBefore)
+        remote.report ("/status/selected-output-pair", pair.get(), origin);
 
-    // The selection hook reports the channel to the remote.
-    if (back.channel >= 0 && back.channel < channels.getNumChannels() && channels.getSelectedIndex() < 0)
-        channels.click (back.channel);
-    else if (osc != nullptr)
-        osc->sendFeedback ("/status/selected-channel", channels.getSelectedIndex() + 1);
+    if (! (back.channel >= 0 && back.channel < channels.getNumChannels() && channels.getSelectedIndex() < 0 && channels.select (back.channel, origin)))
+        remote.report ("/status/selected-channel", channels.getSelectedIndex() + 1, origin);
 }

@@ -3,8 +3,9 @@
 #include "app/DeviceSelectors.h"
 #include "audio/AudioBlockProcessor.h"
 #include "audio/AudioDeviceCoordinator.h"
+#include "audio/OutputPair.h"
 #include "channels/ChannelModel.h"
-#include "remote/osc/OSCController.h"
+#include "remote/RemoteCommands.h"
 #include "ui/FooterComponent.h"
 
 #include <memory>
@@ -17,17 +18,16 @@
 class DeviceReturnHooks final
 {
 public:
-    /** The controller is looked up when the device returns: it may start later. */
     static void connect (AudioDeviceCoordinator& devices,
                          ChannelModel& channels,
                          DeviceSelectors& selectors,
-                         const std::unique_ptr<OSCController>& osc,
-                         const std::atomic<int>& routedPair,
+                         RemoteCommands& remote,
+                         OutputPair& pair,
                          const AudioBlockProcessor& processor,
                          FooterComponent& footer);
 
 private:
     DeviceReturnHooks() = delete;
 
-    static void restore (const DeviceReturn::Awaited& back, ChannelModel&, DeviceSelectors&, OSCController*, int routedPair);
+    static void restore (const DeviceReturn::Awaited& back, ChannelModel&, DeviceSelectors&, RemoteCommands&, OutputPair&);
 };

@@ -25,19 +25,58 @@ void DeviceSelectors::restore (bool isInput, const juce::String& name)
 
 void DeviceSelectors::choose (bool isInput, const juce::String& name, bool isAvailable)
 {
-    if (! isAvailable)
-        return selectorFor (isInput).setSelectedItemIndex (0, juce::sendNotificationAsync);
-
-    chooseIfListed (isInput, name);
-}
-
-void DeviceSelectors::chooseIfListed (bool isInput, const juce::String& name)
-{
     auto& selector = selectorFor (isInput);
 
     for (int i = 0; i < selector.getNumItems(); ++i)
+    {
+        if (! isAvailable || selector.getItemText (i) == name)
+        {
+            (isInput ? inputOrigin : outputOrigin) = ChangeOrigin::file();
+            return selector.setSelectedItemIndex (isAvailable ? i : 0, juce::sendNotificationAsync);
+        }
+    }
+}
+
+bool DeviceSelectors::chooseNow (bool isInput, const juce::String& name, ChangeOrigin origin)
+{
+    auto& selector = selectorFor (isInput);
+
+    if (selector.getText() == name)
+        return false;
+
+    for (int i = 0; i < selector.getNumItems(); ++i)
+    {
         if (selector.getItemText (i) == name)
-            return selector.setSelectedItemIndex (i, juce::sendNotificationAsync);
+        {
+            (isInput ? inputOrigin : outputOrigin) = origin;
+            selector.setSelectedItemIndex (i, juce::sendNotificationSync);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool DeviceSelectors::choosePairNow (int pairIndex, ChangeOrigin origin)
+{
+    if (pairIndex < 0 || pairIndex >= pair.getNumItems())
+        return false;
+
+    pairOrigin = origin;
+    pair.setSelectedItemIndex (pairIndex, juce::sendNotificationSync);
+    pairOrigin = ChangeOrigin::window();
+    return true;
+}
+
+ChangeOrigin DeviceSelectors::takeOrigin (bool isInput) noexcept
+{
+    auto& origin = isInput ? inputOrigin : outputOrigin;
+    return std::exchange (origin, ChangeOrigin::window());
+}
+
+ChangeOrigin DeviceSelectors::takePairOrigin() noexcept
+{
+    return pairOrigin;
 }
 
 void DeviceSelectors::choosePairLater (int pairIndex, bool logIt)
@@ -49,7 +88,9 @@ void DeviceSelectors::choosePairLater (int pairIndex, bool logIt)
                                          if (! *token || pairIndex < 0 || pairIndex >= pair.getNumItems())
                                              return;
 
+                                         pairOrigin = ChangeOrigin::file();
                                          pair.setSelectedItemIndex (pairIndex, juce::sendNotificationSync);
+                                         pairOrigin = ChangeOrigin::window();
 
                                          if (logIt)
                                              juce::Logger::writeToLog ("Restored output pair: " + juce::String (pairIndex)); });

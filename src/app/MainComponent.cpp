@@ -8,8 +8,7 @@
 #include "app/MainCommands.h"
 #include "app/MonitorHooks.h"
 #include "app/OverlayHost.h"
-#include "app/RemoteChannelHooks.h"
-#include "app/RemoteMonitorHooks.h"
+#include "app/RemoteHooks.h"
 #include "app/RemoteStatusHooks.h"
 #include "app/SessionHooks.h"
 #include "app/StripGridLayout.h"
@@ -45,8 +44,9 @@ void MainComponent::start()
     juce::Logger::writeToLog (UpdateChecker::getFeedUrl().isEmpty() ? "UpdateChecker initialized (no update feed configured for this build)"
                                                                     : "UpdateChecker initialized (update feed: " + UpdateChecker::getFeedUrl() + ")");
 
+    installRemoteHooks();
     installDeviceHooks();
-    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, oscController, currentOutputPair, blockProcessor, footer);
+    DeviceReturnHooks::connect (deviceCoordinator, channels, selectors, remote, outputPair, blockProcessor, footer);
     installChannelHooks();
     installSessionHooks();
     installCommands();
@@ -90,7 +90,7 @@ void MainComponent::start()
     deviceCoordinator.handleOutputChannelChanged();
     updateFooter();
 
-    oscController = std::make_unique<OSCController> (audioRouter);
+    oscController = std::make_unique<OSCController> (remote);
     installOSCHooks();
     oscController->applySettings (session.getOSCSettings (appConfig.setup.osc.enabled));
 
@@ -137,7 +137,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {}, noDeviceNotice };
+    DeviceHooks::Parts parts { deviceManager, channels, outputPair, remote, {}, {}, noDeviceNotice };
     parts.layOut = [this]
     { resized(); };
     parts.showDevices = [this]
@@ -147,7 +147,7 @@ void MainComponent::installDeviceHooks()
 
 void MainComponent::installChannelHooks()
 {
-    ChannelViewHooks::Views views { channelStripManager, tracksTab, oscController, audioRouter, {}, {}, {} };
+    ChannelViewHooks::Views views { channelStripManager, tracksTab, remote, audioRouter, {}, {}, {} };
     views.showInputLabel = [this]
     { updateInputChannelLabel(); };
     views.layOut = [this]
@@ -175,44 +175,37 @@ void MainComponent::installHeaderHooks()
 
 void MainComponent::installSessionHooks()
 {
-    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
+    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, outputGain, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
     session.onSaveProblemChanged = [this] (const juce::String& problem)
     { footer.setNotice ("settings", problem.isEmpty() ? problem : "Settings not saved: " + problem); };
 }
 
-void MainComponent::installOSCHooks()
+void MainComponent::installRemoteHooks()
 {
-    auto& osc = *oscController;
+    RemoteHooks::connect (remote, channels, monitorSwitches, clipIndicators, outputGain);
 
-    RemoteChannelHooks::connect (osc, channels);
-    RemoteMonitorHooks::connect (osc, monitorSwitches, clipIndicators);
-    osc.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
+    remote.isDeviceAvailable = [this] (const juce::String& name, bool isInput)
     { return deviceCoordinator.checkDeviceAvailable (name, isInput); };
-
-    osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
+    remote.chooseDevice = [this] (bool isInput, const juce::String& name, ChangeOrigin origin)
     {
         deviceCoordinator.cancelReturn ("a device was chosen over OSC");
-        selectors.chooseIfListed (isInput, name);
+        return selectors.chooseNow (isInput, name, origin);
     };
+    remote.getDevice = [this] (bool isInput)
+    { return (isInput ? selectors.input : selectors.output).getText(); };
 
-    osc.onChooseOutputPair = [this] (int pair)
+    outputGain.onChanged = [this] (float gain, ChangeOrigin origin)
     {
-        if (pair < selectors.pair.getNumItems())
-        {
-            selectors.pair.setSelectedItemIndex (pair, juce::sendNotificationSync);
-            return;
-        }
+        if (outputMeter != nullptr)
+            outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
 
-        // A pair the list does not offer: routed and remembered, with no item shown.
-        selectors.pair.setSelectedId (0, juce::dontSendNotification);
-        currentOutputPair.store (pair);
-        updateFooter();
+        remote.report ("/status/gain", GainScale::gainToWireDb (gain), origin);
     };
+}
 
-    osc.onGainSet = [this] (float gain)
-    { showGain (gain); };
-
-    RemoteStatusHooks::connect (osc, oscSettingsTab, channelStripManager, outputMeter);
+void MainComponent::installOSCHooks()
+{
+    RemoteStatusHooks::connect (*oscController, remote, oscSettingsTab, channelStripManager, outputMeter);
 }
 
 void MainComponent::installCommands()
@@ -255,7 +248,7 @@ void MainComponent::installMonitorHooks()
     { return tracksTab.getComponent(); };
     views.showSelectedClip = [this]
     { updateInputChannelLabel(); };
-    MonitorHooks::connect (monitorSwitches, clipIndicators, *oscController, std::move (views));
+    MonitorHooks::connect (monitorSwitches, clipIndicators, remote, std::move (views));
 }
 
 //==============================================================================
@@ -272,7 +265,7 @@ void MainComponent::setupTabFramework()
     tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
                                  { return std::make_unique<DeviceSettingsTabContent>(); });
     tabRegistry.registerTabType ("oscSettings", "OSC", [this]
-                                 { return makeOSCSettingsTab(); });
+                                 { return TabFactories::makeOSCTab (session, oscController, oscSettingsTab); });
 
     auto& bottomPanel = WindowPanels::build (tabFrameworkManager, tabRegistry);
 
@@ -292,48 +285,11 @@ void MainComponent::setupTabFramework()
 
 TabFactories::Parts MainComponent::tabParts()
 {
-    return { channels, clipIndicators, monitorSwitches, audioRouter, session, oscController, [this] (bool withStrips, bool withTrackRows)
+    return { channels, clipIndicators, monitorSwitches, outputGain, [this] (bool withStrips, bool withTrackRows)
              { publishLevelTargets (withStrips, withTrackRows); } };
 }
 
-std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
-{
-    auto tab = std::make_unique<OSCSettingsTabContent>();
-    oscSettingsTab = tab.get();
-    const auto& osc = appConfig.setup.osc;
-    tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
-    tab->setLoopbackOnly (osc.loopbackOnly);
-    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
-
-    if (oscController != nullptr)
-    {
-        const auto listening = oscController->isListening();
-        tab->setBoundPort (oscController->getListeningPort());
-        tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
-        tab->setSubscriberCount (oscController->getSubscriberCount (OSCSubscriptions::Kind::state),
-                                 oscController->getSubscriberCount (OSCSubscriptions::Kind::meters));
-        tab->setAdvertisingStatus (oscController->getAdvertisingStatus());
-    }
-
-    tab->onEnabledChanged = [this] (bool enabled)
-    { session.setOSCEnabled (enabled); };
-    tab->onListenPortChanged = [this] (int port)
-    { session.setOSCListenPort (port); };
-    tab->onLoopbackOnlyChanged = [this] (bool loopbackOnly)
-    { session.setOSCLoopbackOnly (loopbackOnly); };
-    tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
-    { session.setOSCFeedbackTarget (ip, port); };
-
-    return tab;
-}
-
 //==============================================================================
-void MainComponent::showGain (float gain)
-{
-    if (outputMeter != nullptr)
-        outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
-}
-
 void MainComponent::togglePanel (PanelLocation location)
 {
     const auto visible = ! tabFrameworkManager.isPanelVisible (location);
@@ -381,18 +337,7 @@ void MainComponent::showOverlay (ModalBase& overlay)
 //==============================================================================
 void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 {
-    LevelTargets targets;
-
-    if (withStrips)
-        channelStripManager.addLevelTargets (targets);
-
-    if (withTrackRows && tracksTab != nullptr)
-        tracksTab->addLevelTargets (targets);
-
-    if (outputMeter != nullptr)
-        targets.output = &outputMeter->getLevelWord();
-
-    levelTargets.publish (targets);
+    levelTargets.publish (ChannelViewHooks::gatherLevelTargets (channelStripManager, tracksTab, outputMeter, withStrips, withTrackRows));
 }
 
 void MainComponent::updateInputChannelLabel()

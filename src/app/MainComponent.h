@@ -9,6 +9,8 @@
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
 #include "audio/MonitorSwitches.h"
+#include "audio/OutputGain.h"
+#include "audio/OutputPair.h"
 #include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
@@ -20,6 +22,7 @@
 #include "diagnostics/BugReportModal.h"
 #include "diagnostics/BugReportWriter.h"
 #include "diagnostics/DebugLog.h"
+#include "remote/RemoteCommands.h"
 #include "remote/osc/OSCController.h"
 #include "ui/AboutModal.h"
 #include "ui/FooterComponent.h"
@@ -86,14 +89,13 @@ private:
     void installChannelHooks();
     void installHeaderHooks();
     void installSessionHooks();
+    void installRemoteHooks();
     void installOSCHooks();
     void installCommands();
     void installMonitorHooks();
     void setupTabFramework();
     TabFactories::Parts tabParts();
-    std::unique_ptr<TabContent> makeOSCSettingsTab();
 
-    void showGain (float gain);
     void togglePanel (PanelLocation location);
     void checkForPreviousCrash();
     void showOverlay (ModalBase& overlay);
@@ -129,13 +131,18 @@ private:
     TabFrameworkManager tabFrameworkManager;
     TabRegistry tabRegistry;
     AudioRouter audioRouter;
-    std::unique_ptr<OSCController> oscController;
+    std::atomic<int> currentOutputPair { 0 };
+    /** The owners of what remote clients may change, each the one writer of its value. */
     MonitorSwitches monitorSwitches { audioRouter };
+    OutputGain outputGain { audioRouter };
+    OutputPair outputPair { audioRouter, currentOutputPair };
+    /** Before the transports that register with it. */
+    RemoteCommands remote;
+    std::unique_ptr<OSCController> oscController;
     /** After the views and the remote control it reports to, so it stops first. */
     ClipIndicators clipIndicators { audioRouter.clipFlags };
     juce::Component::SafePointer<OutputControlsTabContent> outputTab;
     juce::Component::SafePointer<OSCSettingsTabContent> oscSettingsTab;
-    std::atomic<int> currentOutputPair { 0 };
     bool channelStripsCreated = false;
     juce::File previousCrashLog;
     std::unique_ptr<DebugLog> debugLog;

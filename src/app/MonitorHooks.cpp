@@ -1,30 +1,30 @@
 #include "app/MonitorHooks.h"
 
-void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, OSCController& osc, Views views)
+void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, RemoteCommands& remote, Views views)
 {
-    switches.onDimChanged = [&osc, views] (bool on)
+    switches.onDimChanged = [&remote, views] (bool on, ChangeOrigin origin)
     {
         if (auto* tab = views.outputTab())
             tab->showDim (on);
 
-        osc.sendFeedback ("/status/dim", on ? 1 : 0);
+        remote.report ("/status/dim", on ? 1 : 0, origin);
     };
-    switches.onMuteChanged = [&osc, views] (bool on)
+    switches.onMuteChanged = [&remote, views] (bool on, ChangeOrigin origin)
     {
         if (auto* tab = views.outputTab())
             tab->showMute (on);
 
-        osc.sendFeedback ("/status/mute", on ? 1 : 0);
+        remote.report ("/status/mute", on ? 1 : 0, origin);
     };
 
-    clips.onChanged = [&osc, views] (int index, bool latched)
+    clips.onChanged = [&remote, views] (int index, bool latched)
     {
         views.strips.showClip (index, latched);
 
         if (auto* tab = views.tracksTab())
             tab->showClip (index, latched);
 
-        osc.sendFeedback ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0);
+        remote.report ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0, ChangeOrigin::window());
         views.showSelectedClip();
     };
     views.strips.onClipMarkClicked = [&clips] (int index)

@@ -5,7 +5,7 @@
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
 #include "channels/TracksTabContent.h"
-#include "remote/osc/OSCController.h"
+#include "remote/RemoteCommands.h"
 #include "ui/OutputControlsTabContent.h"
 
 #include <functional>
@@ -27,7 +27,7 @@ public:
         std::function<void()> showSelectedClip;
     };
 
-    static void connect (MonitorSwitches& switches, ClipIndicators& clips, OSCController& osc, Views views);
+    static void connect (MonitorSwitches& switches, ClipIndicators& clips, RemoteCommands& remote, Views views);
     static void addCommands (MainCommands::Actions& actions, MonitorSwitches& switches, ClipIndicators& clips);
     static void attach (OutputControlsTabContent& tab, MonitorSwitches& switches);
     static void attach (TracksTabContent& tab, ClipIndicators& clips);

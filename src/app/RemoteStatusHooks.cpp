@@ -3,6 +3,7 @@
 #include "channels/AudioMeterBase.h"
 
 void RemoteStatusHooks::connect (OSCController& osc,
+                                 RemoteCommands& remote,
                                  juce::Component::SafePointer<OSCSettingsTabContent>& tab,
                                  ChannelStripManager& strips,
                                  IntegratedOutputMeter*& outputMeter)
@@ -26,7 +27,7 @@ void RemoteStatusHooks::connect (OSCController& osc,
             tab->setAdvertisingStatus (text);
     };
     // The positions the meters show now; the audio thread is not asked.
-    osc.readMeterLevels = [&strips, &outputMeter] (std::vector<float>& inputs, float& output)
+    remote.readMeterLevels = [&strips, &outputMeter] (std::vector<float>& inputs, float& output)
     {
         inputs.resize ((size_t) strips.getNumStrips());
 

@@ -14,6 +14,7 @@ class RemoteStatusHooks final
 public:
     /** The tab and the output meter may come and go: they are read at each call. */
     static void connect (OSCController& osc,
+                         RemoteCommands& remote,
                          juce::Component::SafePointer<OSCSettingsTabContent>& tab,
                          ChannelStripManager& strips,
                          IntegratedOutputMeter*& outputMeter);

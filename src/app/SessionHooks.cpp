@@ -1,6 +1,5 @@
 #include "app/SessionHooks.h"
 
-#include "app/RemoteChannelHooks.h"
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
 #include "platform/GainScale.h"
@@ -35,26 +34,13 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         p.selectors.choose (false, output, p.devices.checkDeviceAvailable (output, false));
     };
     session.onReplaceNames = [p] (const std::map<int, juce::String>& names)
-    {
-        const auto before = p.channels.getCustomNames(); // a copy: the names change below
-        p.channels.replaceNames (names);
-        RemoteChannelHooks::reportNames (p.osc.get(), p.channels, before, names);
-    };
+    { p.channels.replaceNames (names, ChangeOrigin::file()); };
     session.onApplyGain = [p] (float gain)
-    {
-        if (p.outputMeter == nullptr)
-            return;
-
-        p.outputMeter->setGainDb (GainScale::gainToFaderDb (gain));
-        p.router.setGain (gain);
-
-        if (p.osc != nullptr)
-            p.osc->sendFeedback ("/status/gain", GainScale::gainToWireDb (gain));
-    };
+    { p.gain.set (gain, ChangeOrigin::file()); };
     session.onApplyDimAndMute = [p] (bool dim, bool mute)
     {
-        p.switches.setDim (dim);
-        p.switches.setMute (mute);
+        p.switches.setDim (dim, ChangeOrigin::file());
+        p.switches.setMute (mute, ChangeOrigin::file());
     };
     session.onChoosePairLater = [p] (int pair)
     { p.selectors.choosePairLater (pair, false); };
@@ -99,10 +85,8 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         if (p.tracksTab != nullptr)
             p.tracksTab->commitPendingEdit();
 
-        const auto before = p.channels.getCustomNames(); // a copy: the names change below
         p.channels.clearAllNames();
-        RemoteChannelHooks::reportNames (p.osc.get(), p.channels, before, {});
     };
     configurations.onSaveSessionState = [&session]
-    { session.save(); };
+    { session.writeChanges(); };
 }

@@ -4,6 +4,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "audio/MonitorSwitches.h"
+#include "audio/OutputGain.h"
 #include "channels/ChannelModel.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
@@ -32,6 +33,7 @@ public:
         ChannelModel& channels;
         AudioRouter& router;
         MonitorSwitches& switches;
+        OutputGain& gain;
         const TabFrameworkManager& panels;
         const std::atomic<int>& routedPair;
         IntegratedOutputMeter* const& outputMeter;

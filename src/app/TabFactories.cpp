@@ -29,13 +29,9 @@ std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::C
     tab = content.get();
     meter = &content->getMeter();
     MonitorHooks::attach (*content, p.switches);
-    meter->onGainChanged = [&router = p.router, &osc = p.osc] (float dB)
-    {
-        router.setGain (GainScale::faderDbToGain (dB));
-
-        if (osc != nullptr)
-            osc->sendFeedback ("/status/gain", GainScale::gainToWireDb (router.getGain()));
-    };
+    meter->setGainDb (GainScale::gainToFaderDb (p.gain.get()));
+    meter->onGainChanged = [&gain = p.gain] (float dB)
+    { gain.set (GainScale::faderDbToGain (dB), ChangeOrigin::window()); };
     p.publishLevelTargets (true, true);
     return content;
 }
@@ -54,4 +50,35 @@ void TabFactories::connectDeviceTab (TabContent* shown, DeviceSelectors& selecto
                 button.setButtonText (text);
         };
     }
+}
+
+std::unique_ptr<TabContent> TabFactories::makeOSCTab (SessionKeeper& session, const std::unique_ptr<OSCController>& osc, juce::Component::SafePointer<OSCSettingsTabContent>& tab)
+{
+    auto content = std::make_unique<OSCSettingsTabContent>();
+    tab = content.get();
+    const auto settings = session.getOSCSettings (session.getSetup().osc.enabled);
+    content->setSettings (settings.enabled, settings.listenPort, settings.feedbackIP, settings.feedbackPort);
+    content->setLoopbackOnly (settings.loopbackOnly);
+    content->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
+
+    if (osc != nullptr)
+    {
+        const auto listening = osc->isListening();
+        content->setBoundPort (osc->getListeningPort());
+        content->setStatus (listening, listening ? "Listening on port " + juce::String (osc->getListeningPort()) : "Disabled");
+        content->setSubscriberCount (osc->getSubscriberCount (OSCSubscriptions::Kind::state),
+                                     osc->getSubscriberCount (OSCSubscriptions::Kind::meters));
+        content->setAdvertisingStatus (osc->getAdvertisingStatus());
+    }
+
+    content->onEnabledChanged = [&session] (bool enabled)
+    { session.setOSCEnabled (enabled); };
+    content->onListenPortChanged = [&session] (int port)
+    { session.setOSCListenPort (port); };
+    content->onLoopbackOnlyChanged = [&session] (bool loopbackOnly)
+    { session.setOSCLoopbackOnly (loopbackOnly); };
+    content->onFeedbackTargetChanged = [&session] (const juce::String& ip, int port)
+    { session.setOSCFeedbackTarget (ip, port); };
+
+    return content;
 }

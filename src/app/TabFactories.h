@@ -3,12 +3,14 @@
 #include "app/DeviceSelectors.h"
 #include "audio/AudioRouter.h"
 #include "audio/MonitorSwitches.h"
+#include "audio/OutputGain.h"
 #include "channels/ChannelModel.h"
 #include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "config/SessionKeeper.h"
 #include "remote/osc/OSCController.h"
+#include "ui/OSCSettingsTabContent.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/TabContent.h"
 
@@ -26,15 +28,15 @@ public:
         ChannelModel& channels;
         ClipIndicators& clips;
         MonitorSwitches& switches;
-        AudioRouter& router;
-        SessionKeeper& session;
-        const std::unique_ptr<OSCController>& osc;
+        OutputGain& gain;
         std::function<void (bool withStrips, bool withTrackRows)> publishLevelTargets;
     };
 
     /** The tab is known to the owner before it fills, so its rows' meters are published. */
     static std::unique_ptr<TabContent> makeTracksTab (const Parts& parts, juce::Component::SafePointer<TracksTabContent>& tab);
     static std::unique_ptr<TabContent> makeOutputTab (const Parts& parts, juce::Component::SafePointer<OutputControlsTabContent>& tab, IntegratedOutputMeter*& meter);
+    /** The OSC tab: the session's settings, the controller's status, and its edits to the session. */
+    static std::unique_ptr<TabContent> makeOSCTab (SessionKeeper& session, const std::unique_ptr<OSCController>& osc, juce::Component::SafePointer<OSCSettingsTabContent>& tab);
     /** The Audio I/O tab, when it is the one shown, gets the device lists and the test tone. */
     static void connectDeviceTab (TabContent* shown, DeviceSelectors& selectors, AudioRouter& router);
 

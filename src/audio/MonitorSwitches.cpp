@@ -2,7 +2,7 @@
 
 namespace
 {
-bool store (std::atomic<bool>& word, bool on, const std::function<void (bool)>& hook, const char* logOn, const char* logOff)
+bool store (std::atomic<bool>& word, bool on, ChangeOrigin origin, const std::function<void (bool, ChangeOrigin)>& hook, const char* logOn, const char* logOff)
 {
     if (word.exchange (on) == on)
         return false;
@@ -10,18 +10,18 @@ bool store (std::atomic<bool>& word, bool on, const std::function<void (bool)>& 
     juce::Logger::writeToLog (on ? logOn : logOff);
 
     if (hook)
-        hook (on);
+        hook (on, origin);
 
     return true;
 }
 } // namespace
 
-bool MonitorSwitches::setDim (bool on)
+bool MonitorSwitches::setDim (bool on, ChangeOrigin origin)
 {
-    return store (router.dimmed, on, onDimChanged, "Output dimmed (-20 dB)", "Output dim off");
+    return store (router.dimmed, on, origin, onDimChanged, "Output dimmed (-20 dB)", "Output dim off");
 }
 
-bool MonitorSwitches::setMute (bool on)
+bool MonitorSwitches::setMute (bool on, ChangeOrigin origin)
 {
-    return store (router.muted, on, onMuteChanged, "Output muted", "Output mute off");
+    return store (router.muted, on, origin, onMuteChanged, "Output muted", "Output mute off");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioRouter.h"
+#include "platform/ChangeOrigin.h"
 
 #include <functional>
 
@@ -14,17 +15,17 @@ public:
     explicit MonitorSwitches (AudioRouter& routerToUse) noexcept
         : router (routerToUse) {}
 
-    /** Returns whether the state changed; only a change is reported. */
-    bool setDim (bool on);
-    bool setMute (bool on);
+    /** Returns whether the state changed; only a change is reported, with its origin. */
+    bool setDim (bool on, ChangeOrigin origin = ChangeOrigin::window());
+    bool setMute (bool on, ChangeOrigin origin = ChangeOrigin::window());
     void toggleDim() { setDim (! isDimmed()); }
     void toggleMute() { setMute (! isMuted()); }
 
     bool isDimmed() const noexcept { return router.isDimmed(); }
     bool isMuted() const noexcept { return router.isMuted(); }
 
-    std::function<void (bool on)> onDimChanged;
-    std::function<void (bool on)> onMuteChanged;
+    std::function<void (bool on, ChangeOrigin origin)> onDimChanged;
+    std::function<void (bool on, ChangeOrigin origin)> onMuteChanged;
 
 private:
     AudioRouter& router;

@@ -54,74 +54,85 @@ void ChannelModel::rebuild()
     if (onChannelsWillChange)
         onChannelsWillChange();
 
+    // The views mark the selection again as they rebuild; a selection whose channel
+    // is gone is cleared everywhere, the router included.
     if (onChannelsChanged)
         onChannelsChanged();
 
-    // Without a device nothing else changes. With one, a selection still there is
-    // marked again and told everyone, so the window shows what is routed; a
-    // selection whose channel is gone is cleared everywhere, the router included.
-    if (hasDevice && selectedIndex >= 0)
-        applySelection (selectedIndex < getNumChannels() ? selectedIndex : -1);
+    if (hasDevice && selectedIndex >= getNumChannels())
+        applySelection (-1, ChangeOrigin::device());
 }
 
 //==============================================================================
+bool ChannelModel::select (int index, ChangeOrigin origin)
+{
+    return applySelection (juce::jmax (-1, index), origin);
+}
+
 void ChannelModel::click (int index)
 {
-    applySelection (index == selectedIndex ? -1 : index);
+    applySelection (index == selectedIndex ? -1 : index, ChangeOrigin::window());
 }
 
-void ChannelModel::selectPrevious()
+bool ChannelModel::selectPrevious (ChangeOrigin origin)
 {
     const auto n = getNumChannels();
 
     if (n == 0)
-        return;
+        return false;
 
     const auto candidate = selectedIndex <= 0 ? n - 1 : selectedIndex - 1;
-    applySelection (candidate == selectedIndex ? -1 : candidate);
+    return applySelection (candidate == selectedIndex ? -1 : candidate, origin);
 }
 
-void ChannelModel::selectNext()
+bool ChannelModel::selectNext (ChangeOrigin origin)
 {
     const auto n = getNumChannels();
 
     if (n == 0)
-        return;
+        return false;
 
     const auto candidate = (selectedIndex >= 0 && selectedIndex + 1 < n) ? selectedIndex + 1 : 0;
-    applySelection (candidate == selectedIndex ? -1 : candidate);
+    return applySelection (candidate == selectedIndex ? -1 : candidate, origin);
 }
 
-void ChannelModel::clearSelection()
+void ChannelModel::clearSelection (ChangeOrigin origin)
 {
-    applySelection (-1);
+    applySelection (-1, origin);
 }
 
-void ChannelModel::applySelection (int newIndex)
+bool ChannelModel::applySelection (int newIndex, ChangeOrigin origin)
 {
+    if (newIndex == selectedIndex)
+        return false;
+
     selectedIndex = newIndex;
 
     if (onSelectionChanged)
-        onSelectionChanged (newIndex);
+        onSelectionChanged (newIndex, origin);
+
+    return true;
 }
 
 //==============================================================================
-void ChannelModel::rename (int index, const juce::String& name)
+bool ChannelModel::rename (int index, const juce::String& name, ChangeOrigin origin)
 {
+    if (const auto stored = setup.trackNames.find (index); stored != setup.trackNames.end() && stored->second == name)
+        return false;
+
     setup.trackNames[index] = name;
 
     // Shown at once: a name that appears only after the next device change looks lost.
     if (onNameChanged)
-        onNameChanged (index, name);
+        onNameChanged (index, name, origin);
 
     juce::Logger::writeToLog ("Channel " + juce::String (index + 1) + " renamed to: " + name);
+    return true;
 }
 
-void ChannelModel::clearAllNames()
+void ChannelModel::clearAllNames (ChangeOrigin origin)
 {
-    setup.trackNames.clear();
-
-    rebuild();
+    replaceAllNames ({}, origin);
 
     if (onNamesCleared && hasDevice)
         onNamesCleared (deviceNames);
@@ -129,9 +140,30 @@ void ChannelModel::clearAllNames()
     juce::Logger::writeToLog ("All track names cleared (not saved - use File > Save to persist)");
 }
 
-void ChannelModel::replaceNames (const std::map<int, juce::String>& names)
+void ChannelModel::replaceNames (const std::map<int, juce::String>& names, ChangeOrigin origin)
 {
-    setup.trackNames = names;
+    replaceAllNames (names, origin);
+}
 
+void ChannelModel::replaceAllNames (const std::map<int, juce::String>& names, ChangeOrigin origin)
+{
+    std::map<int, juce::String> before;
+
+    for (const auto& entry : setup.trackNames)
+        before[entry.first] = getShownName (entry.first);
+
+    setup.trackNames = names;
     rebuild();
+
+    auto touched = before;
+    touched.insert (names.begin(), names.end());
+
+    for (const auto& entry : touched)
+    {
+        const auto shown = getShownName (entry.first);
+        const auto was = before.find (entry.first);
+
+        if ((was == before.end() || was->second != shown) && onNameChanged)
+            onNameChanged (entry.first, shown, origin);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SetupRecord.h"
+#include "platform/ChangeOrigin.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,32 +35,38 @@ public:
     static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames);
 
     //==============================================================================
-    /** The click rule: the selected index again clears the selection. An index
-        beyond the channels is still taken and reported. */
+    /** Selects the index (-1: none); an index beyond the channels is still taken.
+        Returns whether the selection changed; only a change is reported. */
+    bool select (int index, ChangeOrigin origin);
+    /** The click rule of the window: the selected index again clears the selection. */
     void click (int index);
-    void selectPrevious();
-    void selectNext();
-    void clearSelection();
+    /** One channel back or on, wrapping; on a single channel a step clears. */
+    bool selectPrevious (ChangeOrigin origin = ChangeOrigin::window());
+    bool selectNext (ChangeOrigin origin = ChangeOrigin::window());
+    void clearSelection (ChangeOrigin origin = ChangeOrigin::device());
 
-    /** Stores, marks the session changed and reports the name; logged. */
-    void rename (int index, const juce::String& name);
-    /** Drops every custom name; the views get the shown names again. */
-    void clearAllNames();
-    /** The names of a loaded set-up, replacing all others. */
-    void replaceNames (const std::map<int, juce::String>& names);
+    /** Stores and reports the name, logged; false (and nothing reported) when it is
+        the name already stored. */
+    bool rename (int index, const juce::String& name, ChangeOrigin origin = ChangeOrigin::window());
+    /** Drops every custom name; each name that changes is reported. */
+    void clearAllNames (ChangeOrigin origin = ChangeOrigin::window());
+    /** The names of a loaded set-up, replacing all others; each name that changes is reported. */
+    void replaceNames (const std::map<int, juce::String>& names, ChangeOrigin origin = ChangeOrigin::file());
 
     //==============================================================================
     /** Before the channels change, and after: the views rebuild in between. */
     std::function<void()> onChannelsWillChange;
     std::function<void()> onChannelsChanged;
-    std::function<void (int index)> onSelectionChanged;
-    std::function<void (int index, const juce::String& name)> onNameChanged;
+    std::function<void (int index, ChangeOrigin origin)> onSelectionChanged;
+    /** A shown name changed: the custom one, or the device's again once cleared. */
+    std::function<void (int index, const juce::String& name, ChangeOrigin origin)> onNameChanged;
     /** After all names were cleared, with the device's own names. */
     std::function<void (const juce::StringArray& deviceNames)> onNamesCleared;
 
 private:
-    void applySelection (int newIndex);
+    bool applySelection (int newIndex, ChangeOrigin origin);
     void rebuild();
+    void replaceAllNames (const std::map<int, juce::String>& names, ChangeOrigin origin);
 
     SetupRecord& setup;
     juce::StringArray deviceNames;

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P (
         ChoiceCase { "InTheWindow", [] (Window& w)
                      { w.selectors().input.setText ("Other", juce::sendNotificationAsync); } },
         ChoiceCase { "OverOSC", [] (Window& w)
-                     { w.osc().handleMessage ({ "/device/input/select", { OSCArgument::string ("Other") } }); } },
+                     { w.osc().handleMessage ({ "/device/input/select", { RemoteArgument::string ("Other") } }); } },
         ChoiceCase { "ByAConfigurationLoad", [] (Window& w)
                      {
                          ConfigFile file;

@@ -91,9 +91,9 @@ TEST (WindowWiring, ATypedTrackNameReachesTheStripAndTheSession)
 TEST (WindowWiring, OSCRequestsReachTheStripsRowsAndFader)
 {
     Window w;
-    w.osc().handleMessage ({ "/channel/select", { OSCArgument::int32 (4) } });
-    w.osc().handleMessage ({ "/channel/6/name", { OSCArgument::string ("Keys") } });
-    w.osc().handleMessage ({ "/output/gain/linear", { OSCArgument::float32 (0.5f) } });
+    w.osc().handleMessage ({ "/channel/select", { RemoteArgument::int32 (4) } });
+    w.osc().handleMessage ({ "/channel/6/name", { RemoteArgument::string ("Keys") } });
+    w.osc().handleMessage ({ "/output/gain/linear", { RemoteArgument::float32 (0.5f) } });
     pumpMessages (50);
 
     EXPECT_TRUE (w.strips().getStrip (3)->getSelected());

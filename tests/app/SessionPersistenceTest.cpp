@@ -138,7 +138,7 @@ TEST_P (EverySavedField, ReachesTheFileByItselfAndAloneWithinAboutTwoSeconds)
 
 const juce::String names = "<CustomChannelNames><Channel index=\"2\" name=\"Keys\"/></CustomChannelNames>";
 
-OSCDecodedMessage message (const juce::String& address, OSCArgument argument)
+RemoteMessage message (const juce::String& address, RemoteArgument argument)
 {
     return { address, { argument } };
 }
@@ -198,25 +198,25 @@ INSTANTIATE_TEST_SUITE_P (
               { { "oscLoopbackOnly", "1" } } },
         // OSC
         Row { "OSCGainDb", [] (Window& w)
-              { w.osc().handleMessage (message ("/output/gain/db", OSCArgument::float32 (-6.0f))); },
+              { w.osc().handleMessage (message ("/output/gain/db", RemoteArgument::float32 (-6.0f))); },
               { { "outputGain", "~0.501187" } } },
         Row { "OSCGainLinear", [] (Window& w)
-              { w.osc().handleMessage (message ("/output/gain/linear", OSCArgument::float32 (0.25f))); },
+              { w.osc().handleMessage (message ("/output/gain/linear", RemoteArgument::float32 (0.25f))); },
               { { "outputGain", "0.25" } } },
         Row { "OSCPair", [] (Window& w)
-              { w.osc().handleMessage (message ("/output/pair", OSCArgument::int32 (1))); },
+              { w.osc().handleMessage (message ("/output/pair", RemoteArgument::int32 (1))); },
               { { "selectedOutputPair", "1" } } },
         Row { "OSCOutputDevice", [] (Window& w)
-              { w.osc().handleMessage (message ("/device/output/select", OSCArgument::string ("Two"))); },
+              { w.osc().handleMessage (message ("/device/output/select", RemoteArgument::string ("Two"))); },
               { { "selectedOutputDevice", "Two" } } },
         Row { "OSCDim", [] (Window& w)
-              { w.osc().handleMessage (message ("/output/dim", OSCArgument::int32 (1))); },
+              { w.osc().handleMessage (message ("/output/dim", RemoteArgument::int32 (1))); },
               { { "outputDim", "1" } } },
         Row { "OSCMute", [] (Window& w)
-              { w.osc().handleMessage (message ("/output/mute", OSCArgument::int32 (1))); },
+              { w.osc().handleMessage (message ("/output/mute", RemoteArgument::int32 (1))); },
               { { "outputMute", "1" } } },
         Row { "OSCName", [] (Window& w)
-              { w.osc().handleMessage (message ("/channel/3/name", OSCArgument::string ("Keys"))); },
+              { w.osc().handleMessage (message ("/channel/3/name", RemoteArgument::string ("Keys"))); },
               { { "<CustomChannelNames>", names } } },
         // A loaded file, which also lists itself among the recent files
         Row { "FileGain", [] (Window& w)

@@ -19,9 +19,9 @@ struct Channels
         { events.add ("will"); };
         model.onChannelsChanged = [this]
         { events.add ("changed " + juce::String (model.getNumChannels())); };
-        model.onSelectionChanged = [this] (int index)
+        model.onSelectionChanged = [this] (int index, ChangeOrigin)
         { selections.push_back (index); };
-        model.onNameChanged = [this] (int index, const juce::String& name)
+        model.onNameChanged = [this] (int index, const juce::String& name, ChangeOrigin)
         { events.add ("name " + juce::String (index) + " " + name); };
         model.onNamesCleared = [this] (const juce::StringArray& names)
         { clearedNames = names; };

@@ -9,7 +9,7 @@
 
 namespace
 {
-bool same (const OSCArgument& a, const OSCArgument& b)
+bool same (const RemoteArgument& a, const RemoteArgument& b)
 {
     const auto numbersMatch = a.number == b.number || (a.number != a.number && b.number != b.number); // NaN
     // Sizes first: the framework's block comparison hands empty blocks' null data to memcmp.
@@ -21,7 +21,7 @@ bool same (const OSCArgument& a, const OSCArgument& b)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    std::vector<OSCDecodedMessage> messages;
+    std::vector<RemoteMessage> messages;
     const auto decoded = OSCDatagramCodec::decode (data, size, messages);
 
     if (decoded != OSCDatagramCodec::isWellFormed (data, size))
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (const auto& message : messages)
     {
         const auto datagram = OSCDatagramCodec::encode (message);
-        std::vector<OSCDecodedMessage> again;
+        std::vector<RemoteMessage> again;
 
         if (! OSCDatagramCodec::decode (datagram.getData(), datagram.getSize(), again) || again.size() != 1
             || again[0].address != message.address || again[0].arguments.size() != message.arguments.size())

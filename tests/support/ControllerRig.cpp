@@ -1,37 +1,51 @@
 #include "support/ControllerRig.h"
 
-#include "app/RemoteChannelHooks.h"
-#include "app/RemoteMonitorHooks.h"
+#include "app/RemoteHooks.h"
+#include "platform/GainScale.h"
 
 ControllerRig::ControllerRig()
 {
-    // Selections are routed and reported, as in the window.
-    channels.onSelectionChanged = [this] (int index)
+    // Each owner's change is routed and reported, as in the window.
+    channels.onSelectionChanged = [this] (int index, ChangeOrigin origin)
     {
         router.setSelectedInputChannel (index);
-        osc.sendFeedback ("/status/selected-channel", index < 0 ? 0 : index + 1);
+        commands.report ("/status/selected-channel", index < 0 ? 0 : index + 1, origin);
     };
+    channels.onNameChanged = [this] (int index, const juce::String& name, ChangeOrigin origin)
+    { commands.report ("/channel/" + juce::String (index + 1) + "/name", name, origin); };
     channels.setDeviceChannels (juce::StringArray { "In 1", "In 2", "In 3", "In 4", "In 5", "In 6", "In 7", "In 8" });
 
-    RemoteChannelHooks::connect (osc, channels);
-    RemoteMonitorHooks::connect (osc, switches, clips);
+    RemoteHooks::connect (commands, channels, switches, clips, gain);
 
-    // Changes are reported, as in the window.
-    switches.onDimChanged = [this] (bool on)
-    { osc.sendFeedback ("/status/dim", on ? 1 : 0); };
-    switches.onMuteChanged = [this] (bool on)
-    { osc.sendFeedback ("/status/mute", on ? 1 : 0); };
+    switches.onDimChanged = [this] (bool on, ChangeOrigin origin)
+    { commands.report ("/status/dim", on ? 1 : 0, origin); };
+    switches.onMuteChanged = [this] (bool on, ChangeOrigin origin)
+    { commands.report ("/status/mute", on ? 1 : 0, origin); };
     clips.onChanged = [this] (int index, bool latched)
-    { osc.sendFeedback ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0); };
-    osc.isDeviceAvailable = [this] (const juce::String& name, bool)
+    { commands.report ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0, ChangeOrigin::window()); };
+    gain.onChanged = [this] (float value, ChangeOrigin origin)
+    { commands.report ("/status/gain", GainScale::gainToWireDb (value), origin); };
+    pair.onChanged = [this] (int value, ChangeOrigin origin)
+    { commands.report ("/status/selected-output-pair", value, origin); };
+
+    commands.choosePair = [this] (int value, ChangeOrigin origin)
+    { return pair.set (value, origin); };
+    commands.getPair = [this]
+    { return pair.get(); };
+    commands.isDeviceAvailable = [this] (const juce::String& name, bool)
     { return deviceNames.contains (name); };
-    osc.onChooseDevice = [this] (bool isInput, const juce::String& name)
-    { chosenDevices.add ((isInput ? "in:" : "out:") + name); };
-    osc.onChooseOutputPair = [this] (int pair)
+    commands.chooseDevice = [this] (bool isInput, const juce::String& name, ChangeOrigin origin)
     {
-        chosenPairs.push_back (pair);
-        router.setSelectedOutputPair (0); // the window may move it; the controller puts it back
+        auto& current = isInput ? input : output;
+
+        if (current == name)
+            return false;
+
+        current = name;
+        chosenDevices.add ((isInput ? "in:" : "out:") + name);
+        commands.report (juce::String ("/device/") + (isInput ? "input" : "output") + "/selected", name, origin);
+        return true;
     };
-    osc.onGainSet = [this] (float gain)
-    { gainsShown.push_back (gain); };
+    commands.getDevice = [this] (bool isInput)
+    { return isInput ? input : output; };
 }

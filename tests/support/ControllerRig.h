@@ -1,15 +1,20 @@
 #pragma once
 
 #include "audio/MonitorSwitches.h"
+#include "audio/OutputGain.h"
+#include "audio/OutputPair.h"
 #include "channels/ChannelModel.h"
 #include "channels/ClipIndicators.h"
+#include "remote/RemoteCommands.h"
 #include "remote/osc/OSCController.h"
 
+#include <atomic>
 #include <vector>
 
-/** The OSC controller with no component around it: the router it sets, a channel
-    model of eight inputs behind its selection and name hooks, the monitor switches
-    and clip indicators behind their hooks, and the devices "Eight" and "Other". */
+/** The OSC transport and the shared commands with no component around them: the
+    owners the window has (a channel model of eight inputs, the monitor switches,
+    the clip indicators, the gain and the pair), each reporting its changes as the
+    window's hooks do, and the devices "Eight" and "Other". */
 struct ControllerRig
 {
     ControllerRig();
@@ -19,13 +24,16 @@ struct ControllerRig
     SetupRecord setup;
     ChannelModel channels { setup };
     AudioRouter router;
-    OSCController osc { router, [this]
-                        { return now; } };
+    std::atomic<int> routedPair { 0 };
     MonitorSwitches switches { router };
     ClipIndicators clips { router.clipFlags };
+    OutputGain gain { router };
+    OutputPair pair { router, routedPair };
+    RemoteCommands commands;
+    OSCController osc { commands, [this]
+                        { return now; } };
     juce::StringArray deviceNames { "Eight", "Other" };
-    /** "in:<name>" or "out:<name>" for every device the controller chose. */
+    juce::String input { "Eight" }, output { "Eight" };
+    /** "in:<name>" or "out:<name>" for every device the commands chose. */
     juce::StringArray chosenDevices;
-    std::vector<int> chosenPairs;
-    std::vector<float> gainsShown;
 };

@@ -27,7 +27,7 @@ juce::StringArray OSCPeer::received (int* fromPort)
         juce::String ip;
         int port = 0;
         const auto n = socket.read (buffer, sizeof (buffer), false, ip, port);
-        std::vector<OSCDecodedMessage> messages;
+        std::vector<RemoteMessage> messages;
 
         if (fromPort != nullptr)
             *fromPort = port;

@@ -25,9 +25,9 @@ void OSCClientStreams::request (OSCSubscriptions::Kind kind, const OSCEndpoint& 
     }
 
     if (! subscriptions.subscribe (kind, client))
-        return send (destinations, OSCDatagramCodec::encode ({ "/error", { OSCArgument::string (OSCSubscriptions::tooManyText()) } }));
+        return send (destinations, OSCDatagramCodec::encode ({ "/error", { RemoteArgument::string (OSCSubscriptions::tooManyText()) } }));
 
-    send (destinations, OSCDatagramCodec::encode ({ "/subscribed", { OSCArgument::int32 ((int) OSCSubscriptions::lifetimeSeconds) } }));
+    send (destinations, OSCDatagramCodec::encode ({ "/subscribed", { RemoteArgument::int32 ((int) OSCSubscriptions::lifetimeSeconds) } }));
 
     if (kind == OSCSubscriptions::Kind::meters)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/osc/OSCDecodedMessage.h"
+#include "remote/RemoteMessage.h"
 #include "remote/osc/OSCDestinationSet.h"
 #include "remote/osc/OSCMeterFrames.h"
 #include "remote/osc/OSCSubscriptions.h"

@@ -123,11 +123,11 @@ struct Reader
 };
 
 /** Reads one argument; `out` may be null when only the structure is checked. */
-bool argument (Reader& r, char tag, OSCArgument* out)
+bool argument (Reader& r, char tag, RemoteArgument* out)
 {
     juce::uint32 word = 0;
     juce::uint64 wide = 0;
-    OSCArgument scratch;
+    RemoteArgument scratch;
     auto& a = out != nullptr ? *out : scratch;
     a.type = tag;
 
@@ -173,9 +173,9 @@ bool argument (Reader& r, char tag, OSCArgument* out)
     }
 }
 
-bool message (Reader& r, std::vector<OSCDecodedMessage>* messages)
+bool message (Reader& r, std::vector<RemoteMessage>* messages)
 {
-    OSCDecodedMessage decoded;
+    RemoteMessage decoded;
     auto* out = messages != nullptr ? &decoded : nullptr;
 
     if (! r.string (out != nullptr ? &decoded.address : nullptr, '/'))
@@ -190,7 +190,7 @@ bool message (Reader& r, std::vector<OSCDecodedMessage>* messages)
 
         for (auto* tag = r.data + tagsStart + 1; *tag != 0; ++tag)
         {
-            OSCArgument* argumentOut = nullptr;
+            RemoteArgument* argumentOut = nullptr;
 
             if (out != nullptr)
                 argumentOut = &decoded.arguments.emplace_back();
@@ -209,7 +209,7 @@ bool message (Reader& r, std::vector<OSCDecodedMessage>* messages)
     return true;
 }
 
-bool packet (const char* data, size_t size, int depth, std::vector<OSCDecodedMessage>* messages)
+bool packet (const char* data, size_t size, int depth, std::vector<RemoteMessage>* messages)
 {
     Reader r { data, size };
 
@@ -260,7 +260,7 @@ void appendBigEndian (juce::MemoryBlock& block, juce::uint64 value, int bytes)
 }
 } // namespace
 
-bool OSCDatagramCodec::decode (const void* data, size_t size, std::vector<OSCDecodedMessage>& messages)
+bool OSCDatagramCodec::decode (const void* data, size_t size, std::vector<RemoteMessage>& messages)
 {
     messages.clear();
 
@@ -282,7 +282,7 @@ void OSCDatagramCodec::writeBigEndian32 (char* destination, juce::uint32 value) 
         destination[i] = (char) (value >> (8 * (3 - i)));
 }
 
-void OSCDatagramCodec::encode (const OSCDecodedMessage& message, juce::MemoryBlock& datagram)
+void OSCDatagramCodec::encode (const RemoteMessage& message, juce::MemoryBlock& datagram)
 {
     appendString (datagram, message.address);
 
@@ -332,7 +332,7 @@ void OSCDatagramCodec::encode (const OSCDecodedMessage& message, juce::MemoryBlo
     }
 }
 
-juce::MemoryBlock OSCDatagramCodec::encode (const OSCDecodedMessage& message)
+juce::MemoryBlock OSCDatagramCodec::encode (const RemoteMessage& message)
 {
     juce::MemoryBlock datagram;
     encode (message, datagram);

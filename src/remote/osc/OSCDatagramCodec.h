@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/osc/OSCDecodedMessage.h"
+#include "remote/RemoteMessage.h"
 
 /** Reads and writes OSC 1.0 datagrams. Reading is strict, since it faces the network:
     every string NUL-terminated inside the packet and valid UTF-8, every argument
@@ -15,14 +15,14 @@ public:
     /** The messages of one datagram, bundles flattened in order (time tags are not
         honoured: everything is handled at once). False, and no messages, when the
         datagram is malformed or holds an array or an unknown type. */
-    static bool decode (const void* data, size_t size, std::vector<OSCDecodedMessage>& messages);
+    static bool decode (const void* data, size_t size, std::vector<RemoteMessage>& messages);
 
     /** Whether decode() would take the datagram, without building anything. */
     static bool isWellFormed (const void* data, size_t size);
 
     /** Appends one message as a datagram of its own. */
-    static void encode (const OSCDecodedMessage& message, juce::MemoryBlock& datagram);
-    static juce::MemoryBlock encode (const OSCDecodedMessage& message);
+    static void encode (const RemoteMessage& message, juce::MemoryBlock& datagram);
+    static juce::MemoryBlock encode (const RemoteMessage& message);
 
     /** Writes a 32-bit value in network order: the meter frames patch floats in place. */
     static void writeBigEndian32 (char* destination, juce::uint32 value) noexcept;

@@ -137,7 +137,7 @@ void OSCDatagramGuard::run()
 void OSCDatagramGuard::deliver (const char* data, size_t size, const sockaddr_storage& from)
 {
     const auto sender = OSCEndpoint::fromSocketAddress (from);
-    std::vector<OSCDecodedMessage> messages;
+    std::vector<RemoteMessage> messages;
 
     if (! sender || ! OSCDatagramCodec::decode (data, size, messages))
         return;

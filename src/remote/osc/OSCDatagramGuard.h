@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/osc/OSCDecodedMessage.h"
+#include "remote/RemoteMessage.h"
 #include "remote/osc/OSCEndpoint.h"
 
 #include <functional>
@@ -21,7 +21,7 @@ public:
 
     /** Each message of a well-formed datagram, in order, with the address and port it
         came from. [message thread] */
-    std::function<void (const OSCDecodedMessage& message, const OSCEndpoint& sender)> onMessage;
+    std::function<void (const RemoteMessage& message, const OSCEndpoint& sender)> onMessage;
 
     /** Binds the public port and hands decoded messages to onMessage. */
     bool startDelivering (int publicPort, bool loopbackOnly = false);

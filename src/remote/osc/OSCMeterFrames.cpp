@@ -8,7 +8,7 @@ namespace
 {
 juce::MemoryBlock frame (const char* address, int numLevels)
 {
-    OSCDecodedMessage message { address, std::vector<OSCArgument> ((size_t) numLevels, OSCArgument::float32 (0.0f)) };
+    RemoteMessage message { address, std::vector<RemoteArgument> ((size_t) numLevels, RemoteArgument::float32 (0.0f)) };
     return OSCDatagramCodec::encode (message);
 }
 

@@ -10,7 +10,7 @@ struct Subscribers : ::testing::Test
 {
     Subscribers() { rig.osc.setFeedbackTarget ("127.0.0.1", target.endpoint().port); }
 
-    void request (const juce::String& address, const OSCPeer& from, std::vector<OSCArgument> arguments = {})
+    void request (const juce::String& address, const OSCPeer& from, std::vector<RemoteArgument> arguments = {})
     {
         rig.osc.handleMessage ({ address, std::move (arguments) }, from.endpoint());
         pumpMessages (30);
@@ -34,7 +34,7 @@ TEST_F (Subscribers, ASubscriberSeesChangesFromAnywhereUntilTenSecondsPass)
     EXPECT_EQ (rig.osc.getSubscriberCount (OSCSubscriptions::Kind::state), 1);
 
     clickStrip (2);
-    request ("/output/pair", tablet, { OSCArgument::float32 (3.0f) });
+    request ("/output/pair", tablet, { RemoteArgument::float32 (3.0f) });
     EXPECT_EQ (phone.received(), juce::StringArray ({ "/status/selected-channel i 3", "/status/selected-output-pair i 3" }));
     EXPECT_EQ (tablet.received(), juce::StringArray ("/status/selected-output-pair i 3")); // its reply, once
 
@@ -64,19 +64,19 @@ TEST_F (Subscribers, RenewingKeepsItAndUnsubscribingEndsIt)
 
 TEST_F (Subscribers, TheOptionalPortNamesWhereTheFeedbackGoes)
 {
-    request ("/subscribe", phone, { OSCArgument::float32 ((float) tablet.endpoint().port) });
+    request ("/subscribe", phone, { RemoteArgument::float32 ((float) tablet.endpoint().port) });
     clickStrip (1);
     EXPECT_EQ (tablet.received(), juce::StringArray ({ "/subscribed i 10", "/status/selected-channel i 2" }));
     EXPECT_EQ (phone.received(), juce::StringArray ("/subscribed i 10"));
 
-    request ("/subscribe", phone, { OSCArgument::int32 (70000) });
+    request ("/subscribe", phone, { RemoteArgument::int32 (70000) });
     EXPECT_EQ (phone.received(), juce::StringArray ("/error s Port out of range (1-65535)"));
 }
 
 TEST_F (Subscribers, TheSeventeenthIsRefused)
 {
     for (int port = 1; port <= 16; ++port)
-        rig.osc.handleMessage ({ "/subscribe", { OSCArgument::int32 (port) } }, phone.endpoint());
+        rig.osc.handleMessage ({ "/subscribe", { RemoteArgument::int32 (port) } }, phone.endpoint());
 
     phone.received();
     request ("/subscribe", tablet);
@@ -87,8 +87,8 @@ TEST_F (Subscribers, TheSeventeenthIsRefused)
 TEST_F (Subscribers, ATargetThatSubscribesAndSendsGetsEachMessageOnce)
 {
     request ("/subscribe", target);
-    request ("/output/gain/db", target, { OSCArgument::float64 (-6.0) });
-    request ("/channel/2/name", target, { OSCArgument::string ("Bass") });
+    request ("/output/gain/db", target, { RemoteArgument::float64 (-6.0) });
+    request ("/channel/2/name", target, { RemoteArgument::string ("Bass") });
     clickStrip (6);
     EXPECT_EQ (target.received(), juce::StringArray ({ "/subscribed i 10", "/status/gain f -6.000", "/channel/2/name s Bass", "/status/selected-channel i 7" }));
 }
@@ -116,7 +116,7 @@ TEST_F (Subscribers, FarAwaySendersAreNeitherAnsweredNorSubscribed)
 
 TEST_F (Subscribers, AMeterSubscriberGetsEveryInputLevelAndTheOutput)
 {
-    rig.osc.readMeterLevels = [] (std::vector<float>& inputs, float& output)
+    rig.commands.readMeterLevels = [] (std::vector<float>& inputs, float& output)
     {
         inputs.assign ({ 0.5f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f });
         output = 0.75f;

@@ -74,7 +74,7 @@ struct Rig : ControllerRig
         pumpMessages (50);
     }
 
-    juce::StringArray send (const OSCDecodedMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt)
+    juce::StringArray send (const RemoteMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt)
     {
         catcher.received.clear();
         osc.handleMessage (message, sender);
@@ -85,26 +85,26 @@ struct Rig : ControllerRig
     FeedbackCatcher catcher;
 };
 
-OSCArgument argument (int v) { return OSCArgument::int32 (v); }
-OSCArgument argument (float v) { return OSCArgument::float32 (v); }
-OSCArgument argument (const juce::String& v) { return OSCArgument::string (v); }
-OSCArgument argument (OSCArgument v) { return v; }
+RemoteArgument argument (int v) { return RemoteArgument::int32 (v); }
+RemoteArgument argument (float v) { return RemoteArgument::float32 (v); }
+RemoteArgument argument (const juce::String& v) { return RemoteArgument::string (v); }
+RemoteArgument argument (RemoteArgument v) { return v; }
 
 template <typename... Args>
-OSCDecodedMessage message (const juce::String& address, Args... args)
+RemoteMessage message (const juce::String& address, Args... args)
 {
     return { address, { argument (args)... } };
 }
 
-OSCArgument h (juce::int64 v) { return OSCArgument::int64 (v); }
-OSCArgument d (double v) { return OSCArgument::float64 (v); }
+RemoteArgument h (juce::int64 v) { return RemoteArgument::int64 (v); }
+RemoteArgument d (double v) { return RemoteArgument::float64 (v); }
 const auto nan = std::numeric_limits<double>::quiet_NaN();
 
 //==============================================================================
 struct AddressCase
 {
     const char* name;
-    OSCDecodedMessage request;
+    RemoteMessage request;
     juce::StringArray replies;
     std::function<void (const Rig&)> check = [] (const Rig&) {};
 
@@ -236,22 +236,25 @@ TEST (OSCRequests, ClipsAreReportedListedAndReset)
 }
 
 //==============================================================================
-TEST (OSCRequests, SelectingTheSelectedChannelRepliesItThenClearsIt)
+TEST (OSCRequests, ASelectSetsTheChannelAndNeverToggles)
 {
     Rig rig;
-    rig.send (message ("/channel/select", 3));
-    EXPECT_EQ (rig.send (message ("/channel/select", 3)), juce::StringArray ({ "/status/selected-channel i 3", "/status/selected-channel i 0" }));
+    const juce::StringArray three { "/status/selected-channel i 3" };
+    EXPECT_EQ (rig.send (message ("/channel/select", 3)), three);
+    EXPECT_EQ (rig.send (message ("/channel/select", 3)), three); // kept, and said once
+    EXPECT_EQ (rig.channels.getSelectedIndex(), 2);
+    EXPECT_EQ (rig.send (message ("/channel/select", 0)), juce::StringArray ({ "/status/selected-channel i 0" }));
     EXPECT_EQ (rig.channels.getSelectedIndex(), -1);
 }
 
 TEST (OSCRequests, ChannelNamesAreCutToSixtyFourCharacters)
 {
-    EXPECT_EQ (OSCController::cleanChannelName (juce::String::repeatedString ("a", 70)).length(), 64);
-    EXPECT_EQ (OSCController::cleanChannelName (juce::String::fromUTF8 ("  Gr\xc3\xbc\xc3\x9f\r\n ")), juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"));
-    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/12/name"), 12);
-    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/+7x/name"), 7);
-    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/abc/name"), 0);
-    EXPECT_EQ (OSCController::parseChannelNumber ("/channel/99999999999999/name"), std::numeric_limits<int>::max());
+    EXPECT_EQ (RemoteCommands::cleanChannelName (juce::String::repeatedString ("a", 70)).length(), 64);
+    EXPECT_EQ (RemoteCommands::cleanChannelName (juce::String::fromUTF8 ("  Gr\xc3\xbc\xc3\x9f\r\n ")), juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"));
+    EXPECT_EQ (RemoteCommands::parseChannelNumber ("/channel/12/name"), 12);
+    EXPECT_EQ (RemoteCommands::parseChannelNumber ("/channel/+7x/name"), 7);
+    EXPECT_EQ (RemoteCommands::parseChannelNumber ("/channel/abc/name"), 0);
+    EXPECT_EQ (RemoteCommands::parseChannelNumber ("/channel/99999999999999/name"), std::numeric_limits<int>::max());
 }
 
 TEST (OSCRequests, TheThousandAndFirstMessageIsDroppedUntilTheReset)
@@ -282,21 +285,18 @@ TEST (OSCRequests, WithoutAFeedbackTargetNothingIsSent)
     EXPECT_EQ (rig.channels.getSelectedIndex(), 1); // the request itself still works
 }
 
-TEST (OSCRequests, ARenameReachesTheHookAndAPairTheWindowWhileStayingRouted)
+TEST (OSCRequests, ARenameAPairAndAGainReachTheirOwners)
 {
     Rig rig;
-    juce::String renamed;
-    rig.osc.onRenameChannel = [&] (int index, const juce::String& name)
-    { renamed = juce::String (index) + name; };
 
     rig.send (message ("/channel/4/name", juce::String ("Keys")));
     rig.send (message ("/output/pair", 2));
     rig.send (message ("/output/gain/linear", 0.5f));
 
-    EXPECT_EQ (renamed, "3Keys");
-    EXPECT_EQ (rig.chosenPairs, std::vector<int> ({ 2 }));
+    EXPECT_EQ (rig.channels.getShownName (3), "Keys");
+    EXPECT_EQ (rig.pair.get(), 2);
     EXPECT_EQ (rig.router.getSelectedOutputPair(), 2);
-    EXPECT_EQ (rig.gainsShown, std::vector<float> ({ 0.5f }));
+    EXPECT_EQ (rig.gain.get(), 0.5f);
 }
 
 //==============================================================================
@@ -404,7 +404,7 @@ TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
     EXPECT_TRUE (log.contains ("[Config] [WARNING] OSC: Failed to bind to port 65530 (or subsequent 9 ports)"));
 }
 
-juce::MemoryBlock nestedBundleOf (const OSCDecodedMessage& message)
+juce::MemoryBlock nestedBundleOf (const RemoteMessage& message)
 {
     auto packet = OSCDatagramCodec::encode (message);
 

@@ -10,22 +10,22 @@ namespace
 struct ArgumentCase
 {
     const char* name;
-    OSCArgument argument;
+    RemoteArgument argument;
 
     friend void PrintTo (const ArgumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-OSCArgument withType (char type, juce::int64 integer = 0)
+RemoteArgument withType (char type, juce::int64 integer = 0)
 {
-    OSCArgument a;
+    RemoteArgument a;
     a.type = type;
     a.integer = integer;
     return a;
 }
 
-OSCArgument blob (const char* bytes)
+RemoteArgument blob (const char* bytes)
 {
-    OSCArgument a;
+    RemoteArgument a;
     a.type = 'b';
     a.blob.append (bytes, std::strlen (bytes));
     return a;
@@ -40,9 +40,9 @@ class Arguments : public ::testing::TestWithParam<ArgumentCase>
 TEST_P (Arguments, SurviveARoundTripBetweenNeighbours)
 {
     const auto& a = GetParam().argument;
-    const OSCDecodedMessage sent { juce::String::fromUTF8 ("/x/\xc3\xa9"), { OSCArgument::int32 (-7), a, OSCArgument::string ("end") } };
+    const RemoteMessage sent { juce::String::fromUTF8 ("/x/\xc3\xa9"), { RemoteArgument::int32 (-7), a, RemoteArgument::string ("end") } };
     const auto datagram = OSCDatagramCodec::encode (sent);
-    std::vector<OSCDecodedMessage> got;
+    std::vector<RemoteMessage> got;
 
     ASSERT_TRUE (OSCDatagramCodec::decode (datagram.getData(), datagram.getSize(), got));
     ASSERT_EQ (got.size(), 1u);
@@ -63,15 +63,15 @@ TEST_P (Arguments, SurviveARoundTripBetweenNeighbours)
 INSTANTIATE_TEST_SUITE_P (
     Types,
     Arguments,
-    ::testing::Values (ArgumentCase { "Int32", OSCArgument::int32 (std::numeric_limits<juce::int32>::min()) },
-                       ArgumentCase { "Int64", OSCArgument::int64 (-((juce::int64) 1 << 40)) },
-                       ArgumentCase { "Float32", OSCArgument::float32 (-0.25f) },
-                       ArgumentCase { "Float32NaN", OSCArgument::float32 (std::nanf ("")) },
-                       ArgumentCase { "Float64", OSCArgument::float64 (1.0e300) },
-                       ArgumentCase { "StringOfFourBytes", OSCArgument::string ("abcd") },
-                       ArgumentCase { "EmptyString", OSCArgument::string ({}) },
+    ::testing::Values (ArgumentCase { "Int32", RemoteArgument::int32 (std::numeric_limits<juce::int32>::min()) },
+                       ArgumentCase { "Int64", RemoteArgument::int64 (-((juce::int64) 1 << 40)) },
+                       ArgumentCase { "Float32", RemoteArgument::float32 (-0.25f) },
+                       ArgumentCase { "Float32NaN", RemoteArgument::float32 (std::nanf ("")) },
+                       ArgumentCase { "Float64", RemoteArgument::float64 (1.0e300) },
+                       ArgumentCase { "StringOfFourBytes", RemoteArgument::string ("abcd") },
+                       ArgumentCase { "EmptyString", RemoteArgument::string ({}) },
                        ArgumentCase { "Symbol", []
-                                      { auto a = OSCArgument::string ("sym"); a.type = 'S'; return a; }() },
+                                      { auto a = RemoteArgument::string ("sym"); a.type = 'S'; return a; }() },
                        ArgumentCase { "Char", withType ('c', 'A') },
                        ArgumentCase { "Colour", withType ('r', 0x11223344) },
                        ArgumentCase { "Midi", withType ('m', 0x00903c7f) },
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (OSCDatagramCodec, AMessageWithoutTypeTagsHasNoArguments)
 {
     const std::string ping ("/ping\0\0\0", 8);
-    std::vector<OSCDecodedMessage> got;
+    std::vector<RemoteMessage> got;
     ASSERT_TRUE (OSCDatagramCodec::decode (ping.data(), ping.size(), got));
     ASSERT_EQ (got.size(), 1u);
     EXPECT_EQ (got[0].address, "/ping");

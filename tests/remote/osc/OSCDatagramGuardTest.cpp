@@ -57,7 +57,7 @@ TEST_P (Datagrams, OnlyWellFormedOnesReachTheParser)
     const auto& d = GetParam().datagram;
     EXPECT_EQ (OSCDatagramGuard::isWellFormed (d.data(), d.size()), GetParam().wellFormed);
 
-    std::vector<OSCDecodedMessage> messages;
+    std::vector<RemoteMessage> messages;
     EXPECT_EQ (OSCDatagramCodec::decode (d.data(), d.size(), messages), GetParam().wellFormed);
     EXPECT_EQ (messages.empty(), ! GetParam().wellFormed);
 }
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P (
 //==============================================================================
 struct Delivered
 {
-    OSCDecodedMessage message;
+    RemoteMessage message;
     OSCEndpoint sender;
 };
 
@@ -97,7 +97,7 @@ struct DeliveringGuard
 {
     DeliveringGuard()
     {
-        guard.onMessage = [this] (const OSCDecodedMessage& m, const OSCEndpoint& from)
+        guard.onMessage = [this] (const RemoteMessage& m, const OSCEndpoint& from)
         { received.push_back ({ m, from }); };
         EXPECT_TRUE (guard.startDelivering (0));
     }
@@ -134,7 +134,7 @@ struct DeliveringGuard
     std::vector<Delivered> received;
 };
 
-std::string datagramOf (const OSCDecodedMessage& message)
+std::string datagramOf (const RemoteMessage& message)
 {
     const auto block = OSCDatagramCodec::encode (message);
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
@@ -143,8 +143,8 @@ std::string datagramOf (const OSCDecodedMessage& message)
 TEST (OSCDatagramGuardDelivery, EachMessageOfABundleArrivesWithItsSenderAndWideNumbers)
 {
     DeliveringGuard g;
-    const auto first = datagramOf ({ "/output/gain/db", { OSCArgument::float64 (-6.5) } });
-    const auto second = datagramOf ({ "/channel/select", { OSCArgument::int64 (3) } });
+    const auto first = datagramOf ({ "/output/gain/db", { RemoteArgument::float64 (-6.5) } });
+    const auto second = datagramOf ({ "/channel/select", { RemoteArgument::int64 (3) } });
     std::string bundle = bundleOf (first);
     bundle += std::string ("\0\0\0", 3) + (char) second.size() + second;
 

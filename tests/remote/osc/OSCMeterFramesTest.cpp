@@ -11,7 +11,7 @@ namespace
 {
 std::vector<float> levelsOf (const juce::MemoryBlock& datagram, const juce::String& address)
 {
-    std::vector<OSCDecodedMessage> messages;
+    std::vector<RemoteMessage> messages;
     EXPECT_TRUE (OSCDatagramCodec::decode (datagram.getData(), datagram.getSize(), messages));
     EXPECT_EQ (messages.size(), 1u);
     std::vector<float> levels;

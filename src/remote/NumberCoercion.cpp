@@ -1,4 +1,4 @@
-#include "remote/osc/OSCNumberCoercion.h"
+#include "remote/NumberCoercion.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@ bool isInteger (char type) { return type == 'i' || type == 'h'; }
 bool isReal (char type) { return type == 'f' || type == 'd'; }
 } // namespace
 
-OSCNumberCoercion::IntResult OSCNumberCoercion::toInt (const OSCDecodedMessage& message, int minimum, int maximum)
+NumberCoercion::IntResult NumberCoercion::toInt (const RemoteMessage& message, int minimum, int maximum)
 {
     if (message.arguments.size() != 1)
         return { Outcome::wrongType, 0 };
@@ -17,7 +17,7 @@ OSCNumberCoercion::IntResult OSCNumberCoercion::toInt (const OSCDecodedMessage& 
     return toInt (message.arguments.front(), minimum, maximum);
 }
 
-OSCNumberCoercion::IntResult OSCNumberCoercion::toInt (const OSCArgument& argument, int minimum, int maximum)
+NumberCoercion::IntResult NumberCoercion::toInt (const RemoteArgument& argument, int minimum, int maximum)
 {
     if (isInteger (argument.type))
     {
@@ -41,7 +41,7 @@ OSCNumberCoercion::IntResult OSCNumberCoercion::toInt (const OSCArgument& argume
     return { Outcome::ok, (int) x }; // −0.0 converts to 0
 }
 
-OSCNumberCoercion::FloatResult OSCNumberCoercion::toFloat (const OSCDecodedMessage& message, float minimum, float maximum)
+NumberCoercion::FloatResult NumberCoercion::toFloat (const RemoteMessage& message, float minimum, float maximum)
 {
     if (message.arguments.size() != 1)
         return { Outcome::wrongType, 0.0f };
@@ -49,7 +49,7 @@ OSCNumberCoercion::FloatResult OSCNumberCoercion::toFloat (const OSCDecodedMessa
     return toFloat (message.arguments.front(), minimum, maximum);
 }
 
-OSCNumberCoercion::FloatResult OSCNumberCoercion::toFloat (const OSCArgument& argument, float minimum, float maximum)
+NumberCoercion::FloatResult NumberCoercion::toFloat (const RemoteArgument& argument, float minimum, float maximum)
 {
     float value = 0.0f;
 
