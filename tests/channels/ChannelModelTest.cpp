@@ -144,7 +144,7 @@ TEST (SelectionRules, SteppingWithoutChannelsDoesNothing)
 }
 
 //==============================================================================
-TEST (Rebuild, KeepsTheSelectionWhileItsChannelExistsAndSaysSoAfterTheViewsRebuilt)
+TEST (Rebuild, KeepsTheSelectionWhileItsChannelExistsAndReportsNoChange)
 {
     Channels c;
     c.model.click (2);
@@ -154,7 +154,7 @@ TEST (Rebuild, KeepsTheSelectionWhileItsChannelExistsAndSaysSoAfterTheViewsRebui
 
     EXPECT_EQ (c.model.getSelectedIndex(), 2);
     EXPECT_EQ (c.events, juce::StringArray ({ "will", "changed 4" }));
-    EXPECT_EQ (c.selections, std::vector<int> ({ 2 }));
+    EXPECT_EQ (c.selections, std::vector<int>()); // the views mark it again as they rebuild
     EXPECT_EQ (c.model.getInputLabel(), "Input 3: In 3");
 }
 
@@ -187,7 +187,7 @@ TEST (ChannelNames, ARenameIsStoredLoggedAndShownAtOnce)
     EXPECT_EQ (c.setup.trackNames.at (20), "Elsewhere");
 }
 
-TEST (ChannelNames, ClearingAllRestoresTheDeviceNamesKeepsTheSelectionAndReportsTheRawNames)
+TEST (ChannelNames, ClearingAllRestoresTheDeviceNamesKeepsTheSelectionAndReportsEachNameThatChanged)
 {
     Channels c;
     c.setup.trackNames[1] = "Snare";
@@ -201,8 +201,8 @@ TEST (ChannelNames, ClearingAllRestoresTheDeviceNamesKeepsTheSelectionAndReports
     EXPECT_EQ (c.model.getShownName (1), "Mic 2");
     EXPECT_EQ (c.model.getShownName (0), "Input 1");
     EXPECT_EQ (c.model.getSelectedIndex(), 1);
-    EXPECT_EQ (c.selections, std::vector<int> ({ 1 }));
-    EXPECT_EQ (c.events, juce::StringArray ({ "will", "changed 8" }));
+    EXPECT_EQ (c.selections, std::vector<int>());
+    EXPECT_EQ (c.events, juce::StringArray ({ "will", "changed 8", "name 1 Mic 2" }));
     EXPECT_EQ (c.clearedNames, eight);
     EXPECT_TRUE (log.contains ("All track names cleared (not saved - use File > Save to persist)"));
 }
