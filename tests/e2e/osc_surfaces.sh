@@ -43,6 +43,14 @@ grep -q "/status/gain -6.000" "$E2E_TMP/subscriber.txt" || e2e_fail "the subscri
 grep -q "/status/selected-channel 2" "$E2E_TMP/subscriber.txt" || e2e_fail "the subscriber missed the strip click"
 [[ $(grep -c "/status/gain" "$E2E_TMP/subscriber.txt") == 1 ]] || e2e_fail "the subscriber got the gain more than once"
 
+# A phone surface subscribes and then taps an input: it hears the selection once,
+# though it is the sender, a subscriber and (here) not the target.
+client 1500 /subscribe -- /channel/select 4 > "$E2E_TMP/tapper.txt"
+cat "$E2E_TMP/tapper.txt"
+[[ $(grep -c "/status/selected-channel 4$" "$E2E_TMP/tapper.txt") == 1 ]] || e2e_fail "the subscribed sender did not hear its selection exactly once"
+client 1000 /channel/select 4 -- /channel/select/next -- /channel/select/previous > "$E2E_TMP/steps.txt"
+[[ $(grep -c "/status/selected-channel" "$E2E_TMP/steps.txt") == 3 ]] || { cat "$E2E_TMP/steps.txt"; e2e_fail "three requests, not three answers"; }
+
 # Meters: eight inputs about 20 times a second, where the strips show a 0.5 sine
 # (about 0.85 of the scale: the shown level falls back between blocks);
 # not renewed, the stream ends after 10 s.
