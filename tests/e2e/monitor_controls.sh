@@ -100,8 +100,10 @@ e2e_click 419 164   # the "CLIP" mark of strip 5
 sleep 0.3
 expect_reply "/channel/5/clip i 0"
 [[ $(count_replies "/status/selected-channel") -eq $selections ]] || e2e_fail "the click on the mark changed the selection"
+# The selection was reported once; the query answers it again.
 send /status/selected-channel
-[[ $(count_replies "/status/selected-channel i 5") -ge 3 ]] || e2e_fail "input 5 is no longer selected"
+[[ $(count_replies "/status/selected-channel i 5") -eq 2 ]] || { cat "$E2E_TMP/feedback.txt"; e2e_fail "input 5 is no longer selected"; }
+[[ $(grep -F "/status/selected-channel" "$E2E_TMP/feedback.txt" | tail -n 1) == *" i 5" ]] || e2e_fail "input 5 is no longer selected"
 send /status/clipped
 # oscdump's lines start with a time stamp; this reply has no arguments.
 grep -qE " /status/clipped ?$" "$E2E_TMP/feedback.txt" || { cat "$E2E_TMP/feedback.txt"; e2e_fail "/status/clipped without arguments missing"; }

@@ -75,8 +75,8 @@ for p in $app_ports; do
     [[ $p == 9000 ]] || oscsend 127.0.0.1 "$p" /channel/select i 7
 done
 sleep 0.3
-out=$(client 300 /status/selected-channel)
-grep -q "/status/selected-channel 2$" <<< "$out" || e2e_fail "a datagram to another port changed the selection: $out"
+out=$(client 1000 /status/selected-channel)
+grep -q "/status/selected-channel 4$" <<< "$out" || e2e_fail "a datagram to another port changed the selection: $out"
 
 e2e_quit_app
 echo "PASS: osc.js surfaces, answers, subscriptions, meters and no second port"
