@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the include graph of src/: nothing below app/ includes app/; osc/ (but its
-# settings tab) includes nothing from channels/ or ui/; platform/ is the lowest
-# folder (its one way up is the hardened XML reader it parses the bundle with).
+# settings tab) includes nothing from channels/ or ui/; nsm/ (the session manager's
+# client) sits on the OSC codec and platform/ only, needs no GUI module, and only
+# app/ includes it; platform/ is the lowest folder (its one way up is the hardened
+# XML reader it parses the bundle with).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -13,6 +15,15 @@ while IFS= read -r line; do fail "$line"; done < <(
 
 while IFS= read -r line; do fail "$line"; done < <(
     grep -rnE '#include "(channels|ui)/' osc --include='*.h' --include='*.cpp' | grep -v '^osc/OSCSettingsTabContent\.' || true)
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rn '#include "' nsm | grep -vE '#include "(nsm/|platform/|osc/OSCDatagramCodec\.h"|osc/OSCDecodedMessage\.h")' || true)
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rn '#include "nsm/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(app|nsm)/' || true)
+
+while IFS= read -r line; do fail "$line"; done < <(
+    grep -rnE '#include <juce_(gui|graphics|audio_devices)' nsm || true)
 
 while IFS= read -r line; do fail "$line"; done < <(
     grep -rn '#include "' platform | grep -vE '#include "(platform/|config/SafeXml\.h")' || true)

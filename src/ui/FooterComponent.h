@@ -21,9 +21,13 @@ public:
     /** A problem the user must see, kept in place of the input device until its
         source clears it with an empty text. */
     void setNotice (const juce::String& source, const juce::String& text);
+    /** "Session: <name>" beside the report button while a studio session manager runs
+        the app; nothing for an empty name. */
+    void setSession (const juce::String& displayName);
 
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
+    juce::Label& getSessionLabel() noexcept { return sessionLabel; }
     juce::TextButton& getReportBugButton() noexcept { return reportBugButton; }
 
     void paint (juce::Graphics&) override;
@@ -33,6 +37,7 @@ private:
     juce::Label inputLabel;
     juce::TextButton reportBugButton;
     juce::Label outputLabel;
+    juce::Label sessionLabel;
     juce::String inputDeviceName, outputDeviceName, outputChannels, inputText;
     juce::StringPairArray notices;
 
