@@ -1,7 +1,7 @@
+#include "nsm/NsmClient.h"
 #include "app/ManagedSessionHooks.h"
 #include "audio/JackClientName.h"
 #include "config/SessionKeeper.h"
-#include "nsm/NsmClient.h"
 #include "osc/OSCDatagramCodec.h"
 #include "platform/SessionName.h"
 #include "support/LogCapture.h"
