@@ -45,6 +45,11 @@ MainWindow::MainWindow (const juce::String& name, juce::Colour background, bool 
         juce::Logger::writeToLog ("MainWindow: After centreWithSize - window size: " + sizeText (*this));
 
     setVisible (startShown);
+
+    // Making the desktop window brought it to the front, which maps it on X11.
+    if (auto* peer = getPeer(); peer != nullptr && ! startShown)
+        peer->setVisible (false);
+
     juce::Logger::writeToLog ("MainWindow: After setVisible - window size: " + sizeText (*this));
 
     // The limits are the content's: the menu bar (and any frame) comes on top.

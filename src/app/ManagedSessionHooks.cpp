@@ -54,6 +54,10 @@ void ManagedSessionHooks::setShown (NsmClient& client, MainWindow& window, bool 
 
     window.setVisible (shown);
 
+    // Unmapped also when something brought it to the front while hidden.
+    if (auto* peer = window.getPeer(); peer != nullptr && ! shown)
+        peer->setVisible (false);
+
     if (shown)
         window.toFront (true);
 
