@@ -1,12 +1,14 @@
 #include "app/AudioInputMonitorApplication.h"
 #include "app/CommandLineOptions.h"
 #include "config/AppConfig.h"
+#include "nsm/NsmClient.h"
 #include "platform/GraphicalDisplay.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SessionLock.h"
 #include "platform/SessionName.h"
 
 #include <iostream>
+#include <unistd.h>
 
 // The command line, the display, the one-instance channel and the session's lock
 // are settled before the framework starts: it opens the display as it starts, and a
@@ -18,11 +20,43 @@ namespace
 CommandLineOptions options;
 std::unique_ptr<InstanceChannel> channel;
 std::unique_ptr<SessionLock> sessionLock;
+std::unique_ptr<NsmClient> sessionManager;
+juce::String startNote;
 bool holderDoesNotAnswer = false;
 
 juce::JUCEApplicationBase* createApplication()
 {
-    return new AudioInputMonitorApplication (options.fileToOpen, std::move (channel), std::move (sessionLock));
+    return new AudioInputMonitorApplication (options.fileToOpen, std::move (channel), std::move (sessionLock), std::move (sessionManager), startNote);
+}
+
+/** Whether a studio session manager (NSM_URL) took this start: then several
+    instances may run, one per session, and none hands over or holds the global
+    session. One that does not answer, or refuses, leaves a plain start. */
+bool joinSessionManager (const char* executable)
+{
+    juce::String problem;
+    const auto url = NsmClient::fromEnvironment (problem);
+
+    if (! url)
+    {
+        if (problem.isNotEmpty())
+            startNote = "Session manager: " + problem + "; starting on its own";
+
+        return false;
+    }
+
+    auto client = std::make_unique<NsmClient> (*url);
+
+    if (client->announce (juce::String::fromUTF8 (executable), (int) getpid()) == NsmClient::Announced::accepted)
+    {
+        sessionManager = std::move (client);
+        startNote = "Session manager: under " + sessionManager->getManagerName();
+        return true;
+    }
+
+    startNote = "Session manager: " + client->getProblem() + "; starting on its own";
+    std::cerr << "Audio Corvane: " << startNote << std::endl;
+    return false;
 }
 
 /** An exit status when the start ends here, or -1 to go on. */
@@ -86,7 +120,7 @@ int holdTheSession()
 }
 
 /** An exit status when the start ends here, or -1 to run the app. */
-int settleBeforeTheFramework()
+int settleBeforeTheFramework (const char* executableName)
 {
     switch (options.action)
     {
@@ -111,6 +145,9 @@ int settleBeforeTheFramework()
 
     SessionName::set (options.session);
 
+    if (joinSessionManager (executableName))
+        return -1;
+
     if (const auto status = handOverOrClaim(); status >= 0)
         return status;
 
@@ -127,7 +164,7 @@ int main (int argc, char* argv[])
 
     options = CommandLineOptions::parse (arguments, juce::File::getCurrentWorkingDirectory());
 
-    if (const auto status = settleBeforeTheFramework(); status >= 0)
+    if (const auto status = settleBeforeTheFramework (argv[0]); status >= 0)
         return status;
 
     juce::JUCEApplicationBase::createInstance = &createApplication;

@@ -25,6 +25,8 @@ packages=(
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
     # the discovery test: its own network namespace with its own bus and Avahi daemon
     avahi-daemon avahi-utils util-linux iproute2
+    # the studio session manager's server, built from ../shared/peers for its test
+    meson ninja-build liblo-dev
 )
 
 # The remote-surface test's client is built on osc.js from npm. A machine whose

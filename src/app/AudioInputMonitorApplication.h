@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QuitSignalWatcher.h"
+#include "nsm/NsmClient.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SessionLock.h"
 #include "ui/DefaultLookAndFeel.h"
@@ -19,8 +20,10 @@ class AudioInputMonitorApplication final : public juce::JUCEApplication
 public:
     AudioInputMonitorApplication() = default;
     /** `channel` is the claimed one-instance channel, or nullptr when this instance runs
-        alone; `sessionLock` holds the session file until the last save at quit. */
-    AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel, std::unique_ptr<SessionLock> sessionLock);
+        alone; `sessionLock` holds the session file until the last save at quit. With
+        `sessionManager` (announced and accepted) there is neither: the window and the
+        audio wait for the manager's open. `startNote` is logged once the log exists. */
+    AudioInputMonitorApplication (const juce::File& fileToOpen, std::unique_ptr<InstanceChannel> channel, std::unique_ptr<SessionLock> sessionLock, std::unique_ptr<NsmClient> sessionManager = nullptr, const juce::String& startNote = {});
 
     const juce::String getApplicationName() override { return "Audio Corvane"; }
     const juce::String getApplicationVersion() override { return getVersion(); }
@@ -37,10 +40,14 @@ private:
     /** Why the file was not opened, or nothing once it was. */
     juce::String openConfigurationFile (const juce::File& file);
     juce::String takeHandOver (const juce::File& file);
+    NsmClient::Outcome openManagedSession (const juce::String& path, const juce::String& clientId);
+    juce::Colour getWindowBackground() const;
 
     juce::File fileToOpenAtStart;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<SessionLock> sessionLock;
+    std::unique_ptr<NsmClient> sessionManager;
+    juce::String startNote;
     std::unique_ptr<DefaultLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalWatcher> quitSignals;

@@ -1,5 +1,7 @@
 #include "app/CommandTable.h"
 
+#include <utility>
+
 void CommandTable::add (Command command)
 {
     order.push_back ({ command.menu, (int) commands.size(), -1 });
@@ -108,4 +110,9 @@ bool CommandTable::performKey (const juce::KeyPress& key) const
     }
 
     return false;
+}
+
+CommandTable::Command* CommandTable::find (int id)
+{
+    return const_cast<Command*> (std::as_const (*this).find (id));
 }

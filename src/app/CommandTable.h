@@ -52,6 +52,8 @@ public:
     bool performKey (const juce::KeyPress& key) const;
 
     const Command* find (int id) const;
+    /** For a mode that renames, disables or redirects a command after the table was filled. */
+    Command* find (int id);
 
 private:
     struct Entry

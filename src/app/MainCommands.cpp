@@ -52,6 +52,26 @@ void MainCommands::fill (CommandTable& table, Actions actions)
     table.add ({ 22, {}, "Show/Hide Output", key ('B', command | alt), toggle (PanelLocation::Right) });
 }
 
+void MainCommands::adaptToSessionManager (CommandTable& table, ManagedActions actions)
+{
+    if (auto* newFile = table.find (1))
+        newFile->isEnabled = []
+        { return false; };
+
+    // Files are read and written as before; the state stays where the manager keeps it.
+    if (auto* open = table.find (2))
+        open->name = "Import Configuration...";
+
+    if (auto* saveAs = table.find (5))
+        saveAs->name = "Export Configuration...";
+
+    if (auto* save = table.find (4))
+        save->action = std::move (actions.saveClient);
+
+    if (actions.saveSession)
+        table.add ({ 9, "File", "Save Session", {}, std::move (actions.saveSession) });
+}
+
 void MainCommands::addMonitorCommands (CommandTable& table, const Actions& actions)
 {
     const auto command = juce::ModifierKeys::commandModifier;

@@ -28,6 +28,20 @@ public:
 
     static void fill (CommandTable& table, Actions actions);
 
+    /** What the File menu does while a studio session manager keeps the document. */
+    struct ManagedActions
+    {
+        /** Saves this client into the manager's folder. */
+        std::function<void()> saveClient;
+        /** Asks the manager to save the whole session; none when it takes no such request. */
+        std::function<void()> saveSession;
+    };
+
+    /** The File menu under a session manager: New is disabled (the document is the
+        session's), Open and Save As import and export configuration files, Save saves
+        into the session, and "Save Session" appears when the manager takes it. */
+    static void adaptToSessionManager (CommandTable& table, ManagedActions actions);
+
     /** The user guide beside the application, opened; a warning when it is missing. */
     static void openDocumentation();
 

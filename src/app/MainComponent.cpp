@@ -121,8 +121,9 @@ MainComponent::~MainComponent()
     if (oscController != nullptr)
         oscController->onStatusChanged = nullptr;
 
-    juce::Logger::writeToLog (session.save() ? "App shutdown - configuration saved for next launch"
-                                             : "App shutdown - configuration not saved: " + session.getSaveProblem());
+    juce::Logger::writeToLog (session.isManaged() ? "App shutdown - the session manager keeps the session"
+                              : session.save()    ? "App shutdown - configuration saved for next launch"
+                                                  : "App shutdown - configuration not saved: " + session.getSaveProblem());
 
     if (previousCrashLog.existsAsFile())
     {

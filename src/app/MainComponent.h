@@ -65,6 +65,10 @@ public:
     /** Loads a configuration as File > Open does with the file chosen; returns why it
         was not loaded, or nothing once it was applied. */
     juce::String openConfigurationFile (const juce::File& file) { return configurationManager.loadConfigurationFromFile (file); }
+    /** For a studio session manager's hooks (ManagedSessionHooks). */
+    SessionKeeper& getSessionKeeper() noexcept { return session; }
+    CommandTable& getCommands() noexcept { return commands; }
+    FooterComponent& getFooter() noexcept { return footer; }
     /** Where the window was at the end of the last session; empty on a first start. */
     juce::Rectangle<int> getSavedWindowBounds() const { return WindowPlacement::getSaved (appConfig); }
     /** [audio thread] */

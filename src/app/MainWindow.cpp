@@ -11,7 +11,7 @@ juce::String sizeText (const juce::Component& c)
 }
 } // namespace
 
-MainWindow::MainWindow (const juce::String& name, juce::Colour background)
+MainWindow::MainWindow (const juce::String& name, juce::Colour background, bool startShown)
     : juce::DocumentWindow (name, background, juce::DocumentWindow::allButtons)
 {
     setUsingNativeTitleBar (true);
@@ -44,7 +44,12 @@ MainWindow::MainWindow (const juce::String& name, juce::Colour background)
     else
         juce::Logger::writeToLog ("MainWindow: After centreWithSize - window size: " + sizeText (*this));
 
-    setVisible (true);
+    setVisible (startShown);
+
+    // Making the desktop window brought it to the front, which maps it on X11.
+    if (auto* peer = getPeer(); peer != nullptr && ! startShown)
+        peer->setVisible (false);
+
     juce::Logger::writeToLog ("MainWindow: After setVisible - window size: " + sizeText (*this));
 
     // The limits are the content's: the menu bar (and any frame) comes on top.
@@ -65,6 +70,12 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeButtonPressed()
 {
+    if (onCloseButton)
+    {
+        onCloseButton();
+        return;
+    }
+
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class MainComponent;
 
 /** The one main window: the main component as its content, the menus above it (Linux
@@ -10,12 +12,16 @@ class MainComponent;
 class MainWindow final : public juce::DocumentWindow
 {
 public:
-    MainWindow (const juce::String& name, juce::Colour background);
+    /** `startShown` false keeps the window unmapped until it is shown (a session
+        manager's hidden start). */
+    MainWindow (const juce::String& name, juce::Colour background, bool startShown = true);
     ~MainWindow() override;
 
     MainComponent& getMainComponent() const noexcept { return *main; }
 
     void closeButtonPressed() override;
+    /** In place of the quit the close button asks for; a session manager's run hides. */
+    std::function<void()> onCloseButton;
 
     static constexpr int minimumContentWidth = 400;
     static constexpr int minimumContentHeight = 300;

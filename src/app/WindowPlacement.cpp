@@ -39,6 +39,9 @@ bool WindowPlacement::capture (const juce::Component& content, AppConfig& config
 {
     const auto* window = dynamic_cast<const juce::ResizableWindow*> (content.getTopLevelComponent());
 
+    if (window != nullptr && window->isOnDesktop())
+        config.windowShown = window->isVisible();
+
     if (window == nullptr || ! window->isOnDesktop() || window->isMinimised() || window->isFullScreen())
         return false;
 

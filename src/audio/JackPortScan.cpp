@@ -1,5 +1,7 @@
 #include "audio/JackPortScan.h"
 
+#include "audio/JackClientName.h"
+
 #include <dlfcn.h>
 
 namespace
@@ -70,7 +72,7 @@ std::vector<JackPort> JackPortScan::listPorts()
         return ports;
 
     int status = 0;
-    auto* client = jack.clientOpen ("AudioCorvaneScan", noStartServer, &status);
+    auto* client = jack.clientOpen (JackClientName::forScan().toRawUTF8(), noStartServer, &status);
 
     if (client == nullptr)
         return ports;

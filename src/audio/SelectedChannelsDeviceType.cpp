@@ -1,6 +1,8 @@
 #include "audio/SelectedChannelsDeviceType.h"
 
 #include "audio/DeviceChannelRules.h"
+#include "audio/JackClientDeviceType.h"
+#include "audio/JackClientName.h"
 #include "audio/JackPortScan.h"
 #include "audio/SelectedChannelsDevice.h"
 
@@ -30,8 +32,11 @@ SelectedChannelsDeviceType::~SelectedChannelsDeviceType()
 
 void SelectedChannelsDeviceType::addTo (juce::AudioDeviceManager& manager)
 {
-    for (auto* type : { juce::AudioIODeviceType::createAudioIODeviceType_ALSA(),
-                        juce::AudioIODeviceType::createAudioIODeviceType_JACK() })
+    // A name given by a session manager takes a JACK client of the app's own: the
+    // framework's is named at build time.
+    auto* jack = JackClientName::isGiven() ? new JackClientDeviceType() : juce::AudioIODeviceType::createAudioIODeviceType_JACK();
+
+    for (auto* type : { juce::AudioIODeviceType::createAudioIODeviceType_ALSA(), jack })
         if (type != nullptr)
             manager.addAudioDeviceType (std::make_unique<SelectedChannelsDeviceType> (std::unique_ptr<juce::AudioIODeviceType> (type)));
 }

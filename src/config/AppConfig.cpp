@@ -13,6 +13,10 @@ const SetupRecordXml::Vocabulary words { "selectedInputDevice", "selectedOutputD
 
 juce::File AppConfig::getDefaultConfigFile()
 {
+    // The manager's folder is made by the first save: a missing one means defaults.
+    if (SessionName::isManaged())
+        return SessionName::getManagedFolder().getChildFile ("config.xml");
+
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Audio Corvane");
 
     if (! folder.isDirectory())
@@ -40,6 +44,7 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readInt (e, "windowY", windowY);
     SetupRecordXml::readInt (e, "windowWidth", windowWidth);
     SetupRecordXml::readInt (e, "windowHeight", windowHeight);
+    SetupRecordXml::readBool (e, "windowShown", windowShown);
 
     recentFiles.clear();
 
@@ -72,6 +77,8 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
         document->setAttribute ("windowWidth", windowWidth);
         document->setAttribute ("windowHeight", windowHeight);
     }
+
+    document->setAttribute ("windowShown", windowShown ? "1" : "0");
 
     SetupRecordXml::writeOSC (setup.osc, *document);
     SetupRecordXml::writeNames (setup, *document, words);

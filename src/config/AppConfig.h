@@ -25,10 +25,12 @@ struct AppConfig
     int windowY = 0;
     int windowWidth = 0;
     int windowHeight = 0;
+    /** Whether the window was shown: a session manager's run starts hidden unless it was. */
+    bool windowShown = false;
     juce::StringArray recentFiles;
 
     /** "config.xml" in the "Audio Corvane" folder of the user's application data,
-        which is created when missing. */
+        which is created when missing; under a session manager, in its folder. */
     static juce::File getDefaultConfigFile();
 
     /** Reads the file into this record; a missing or unreadable file leaves the

@@ -3,11 +3,12 @@
 #include "config/SafeXml.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/GainScale.h"
+#include "platform/SessionName.h"
 
 #include <cmath>
 
 SessionKeeper::SessionKeeper (AppConfig& configToUse)
-    : config (configToUse)
+    : config (configToUse), managed (SessionName::isManaged())
 {
 }
 
@@ -17,6 +18,12 @@ SessionKeeper::~SessionKeeper()
 }
 
 SessionKeeper::Restored SessionKeeper::restore()
+{
+    restored = readSession();
+    return restored;
+}
+
+SessionKeeper::Restored SessionKeeper::readSession()
 {
     const auto file = AppConfig::getDefaultConfigFile();
 
@@ -72,7 +79,69 @@ void SessionKeeper::startAutosave()
 void SessionKeeper::timerCallback()
 {
     // A name still being typed is left alone: it is stored when the user is done.
-    writeChanges();
+    if (managed)
+        compareWithSaved();
+    else
+        writeChanges();
+}
+
+void SessionKeeper::compareWithSaved()
+{
+    const auto text = gatherLive();
+
+    // What the start-up settled to (devices opened, pair chosen) is the state opened,
+    // not a change of the user's.
+    if (! cleanTaken)
+    {
+        clean = text;
+        cleanTaken = true;
+        juce::Logger::writeToLog ("Session manager: the state as opened is taken as saved");
+        return;
+    }
+
+    if ((text != clean) == dirty)
+        return;
+
+    dirty = ! dirty;
+
+    if (onDirtyChanged)
+        onDirtyChanged (dirty);
+}
+
+juce::String SessionKeeper::saveNow()
+{
+    if (onCommitPendingEdits)
+        onCommitPendingEdits();
+
+    const auto text = gatherLive();
+    const auto file = AppConfig::getDefaultConfigFile();
+
+    // The manager makes no folder: the first save does.
+    if (const auto made = file.getParentDirectory().createDirectory(); made.failed())
+        return "cannot create " + file.getParentDirectory().getFullPathName() + ": " + made.getErrorMessage();
+
+    const auto problem = writer.writeAndWait (file, { text.toRawUTF8(), text.getNumBytesAsUTF8() });
+
+    if (problem != saveProblem)
+    {
+        saveProblem = problem;
+
+        if (onSaveProblemChanged)
+            onSaveProblemChanged (saveProblem);
+    }
+
+    if (problem.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Failed to save configuration to " + file.getFullPathName() + ": " + problem);
+        return problem;
+    }
+
+    lastWritten = text;
+    clean = text;
+    cleanTaken = true;
+    dirty = false;
+    juce::Logger::writeToLog ("Configuration saved to: " + file.getFullPathName());
+    return {};
 }
 
 juce::String SessionKeeper::gatherLive()
@@ -85,6 +154,9 @@ juce::String SessionKeeper::gatherLive()
 
 void SessionKeeper::writeChanges()
 {
+    if (managed)
+        return;
+
     const auto text = gatherLive();
 
     if (text == lastWritten || text == inFlight)
@@ -129,6 +201,10 @@ void SessionKeeper::written (const juce::String& text, const juce::String& probl
 
 bool SessionKeeper::save()
 {
+    // The manager saves before it ends a session; a quit without that is an abort.
+    if (managed)
+        return true;
+
     if (onCommitPendingEdits)
         onCommitPendingEdits();
 

@@ -30,14 +30,25 @@ public:
     /** Reads the session file; a missing one leaves the defaults, and so does a
         broken one, which is first moved aside. */
     Restored restore();
+    /** What the last restore() found. */
+    Restored getRestored() const noexcept { return restored; }
     /** Starts the ticks that write what changed, once the window is built. */
     void startAutosave();
     /** Writes the live state on the writer thread when it differs from what is on
         disk; a failed write is tried again after retryDelayMs without a new change. */
     void writeChanges();
     /** At quit: a name being typed is kept too, and the write is waited for. True
-        when the session file holds the live state. */
+        when the session file holds the live state. Under a session manager a quit
+        writes nothing (it may be an abort): true. */
     bool save();
+
+    /** Under a studio session manager (SessionName::isManaged()) the session is
+        written only when it asks, or the user saves; the ticks only compare the live
+        state with what was opened or last saved, and report a change of that. */
+    bool isManaged() const noexcept { return managed; }
+    /** Writes the live state now and waits for it (the manager's save, or Save);
+        empty when written, else why not. */
+    juce::String saveNow();
 
     /** How often the live state is compared with the file: a kill loses at most this. */
     static constexpr int tickMs = 1000;
@@ -95,13 +106,23 @@ public:
     std::function<void (const juce::File& kept)> onUnreadableSessionKept;
     /** A write failed (the reason), or succeeded again after a failure (empty). */
     std::function<void (const juce::String& problem)> onSaveProblemChanged;
+    /** Under a manager: the live state now differs from what was opened or saved
+        (true), or matches it again (false). Not called for a save, which makes it clean. */
+    std::function<void (bool dirty)> onDirtyChanged;
 
 private:
     void timerCallback() override;
     juce::String gatherLive();
     void written (const juce::String& text, const juce::String& problem);
+    void compareWithSaved();
+    Restored readSession();
 
     AppConfig& config;
+    const bool managed;
+    Restored restored = Restored::firstStart;
+    /** Under a manager: the state taken as saved, and whether the live one differs. */
+    juce::String clean;
+    bool cleanTaken = false, dirty = false;
     juce::String lastWritten, inFlight, lastFailed, saveProblem;
     juce::uint32 failedAt = 0;
     FileWriterThread writer;

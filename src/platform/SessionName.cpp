@@ -7,6 +7,12 @@ juce::String& current()
     static juce::String name { SessionName::defaultName };
     return name;
 }
+
+juce::File& managedFolder()
+{
+    static juce::File folder;
+    return folder;
+}
 } // namespace
 
 bool SessionName::isValid (const juce::String& name)
@@ -39,4 +45,19 @@ bool SessionName::isDefault()
 juce::String SessionName::getSessionFileName()
 {
     return isDefault() ? juce::String ("config.xml") : "config-" + current() + ".xml";
+}
+
+void SessionName::setManagedFolder (const juce::File& folder)
+{
+    managedFolder() = folder;
+}
+
+bool SessionName::isManaged()
+{
+    return managedFolder() != juce::File();
+}
+
+juce::File SessionName::getManagedFolder()
+{
+    return managedFolder();
 }

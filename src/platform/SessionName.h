@@ -28,6 +28,13 @@ public:
     /** "config.xml" for the default session, "config-NAME.xml" for another. */
     static juce::String getSessionFileName();
 
+    /** Under a studio session manager the session lives in the folder it gave at open,
+        and is kept only when it asks; set once, before the window is built. */
+    static void setManagedFolder (const juce::File& folder);
+    static bool isManaged();
+    /** The manager's folder; none when not managed. */
+    static juce::File getManagedFolder();
+
 private:
     SessionName() = delete;
 };

@@ -31,6 +31,12 @@ FooterComponent::FooterComponent()
     outputLabel.setTitle ("Output Device");
     outputLabel.setDescription ("Currently selected output device and channel pair");
 
+    addChildComponent (sessionLabel);
+    sessionLabel.setJustificationType (juce::Justification::centredLeft);
+    sessionLabel.setColour (juce::Label::textColourId, TextSecondary);
+    sessionLabel.setTitle ("Session");
+    sessionLabel.setDescription ("The studio session this window belongs to");
+
     setInputDevice ("(No Device)");
     setOutputDevice ("(No Device)", {});
 }
@@ -71,6 +77,14 @@ void FooterComponent::setNotice (const juce::String& source, const juce::String&
     showInputText();
 }
 
+void FooterComponent::setSession (const juce::String& displayName)
+{
+    sessionLabel.setText (displayName.isEmpty() ? juce::String() : "Session: " + displayName, juce::dontSendNotification);
+    sessionLabel.setTooltip (sessionLabel.getText());
+    sessionLabel.setVisible (displayName.isNotEmpty());
+    resized();
+}
+
 void FooterComponent::showInputText()
 {
     const auto problems = notices.getAllValues();
@@ -95,7 +109,7 @@ void FooterComponent::resized()
     const auto H = juce::jmax (0, getHeight() - 10);
     const auto font = Typography::getFont (Typography::Style::Caption, Typography::Weight::Regular);
 
-    for (auto* label : { &inputLabel, &outputLabel })
+    for (auto* label : { &inputLabel, &outputLabel, &sessionLabel })
         if (label->getFont() != font)
             label->setFont (font);
 
@@ -105,6 +119,16 @@ void FooterComponent::resized()
     outputLabel.setBounds (10 + W - O, 5, O, H);
 
     const auto M = W - W / 3 - O;
+
+    if (sessionLabel.isVisible())
+    {
+        // The session's name to the left of the button, which keeps to the right.
+        const auto button = juce::jmin (100, M);
+        sessionLabel.setBounds (10 + W / 3, 5, M - button, H);
+        reportBugButton.setBounds (10 + W / 3 + M - button, 5, button, H);
+        return;
+    }
+
     reportBugButton.setBounds (10 + W / 3 + (M - 100) / 2, 5, 100, H);
 }
 

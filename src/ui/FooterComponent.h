@@ -21,6 +21,9 @@ public:
     /** A problem the user must see, kept in place of the input device until its
         source clears it with an empty text. */
     void setNotice (const juce::String& source, const juce::String& text);
+    /** "Session: <name>" beside the report button while a studio session manager runs
+        the app; nothing for an empty name. */
+    void setSession (const juce::String& displayName);
 
     /** In place of the input device while a returned device does not start. */
     void showDeviceNotStarted (const juce::String& deviceName);
@@ -28,6 +31,7 @@ public:
 
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
+    juce::Label& getSessionLabel() noexcept { return sessionLabel; }
     juce::TextButton& getReportBugButton() noexcept { return reportBugButton; }
 
     void paint (juce::Graphics&) override;
@@ -37,6 +41,7 @@ private:
     juce::Label inputLabel;
     juce::TextButton reportBugButton;
     juce::Label outputLabel;
+    juce::Label sessionLabel;
     juce::String inputDeviceName, outputDeviceName, outputChannels, inputText;
     juce::StringPairArray notices;
 

@@ -241,4 +241,55 @@ TEST (RecentFilesMenu, ElevenFilesInTheSessionKeepTenAndTheTenthOpens)
 
     AppConfig::getDefaultConfigFile().deleteFile();
 }
+//==============================================================================
+} // namespace
+
+#include "app/MainCommands.h"
+#include "support/CaseName.h"
+
+namespace
+{
+struct ManagedMenuCase
+{
+    const char* name;
+    bool managerTakesSessionSaves;
+    juce::StringArray fileMenu;
+
+    friend void PrintTo (const ManagedMenuCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ManagedFileMenu : public ::testing::TestWithParam<ManagedMenuCase>
+{
+};
+
+// The document is the session's: nothing may start another or move it elsewhere,
+// and Ctrl+S saves into the session, not into a chosen file.
+TEST_P (ManagedFileMenu, BelongsToTheSession)
+{
+    Window w;
+    int clientSaves = 0, sessionSaves = 0;
+    MainCommands::ManagedActions actions;
+    actions.saveClient = [&]
+    { ++clientSaves; };
+
+    if (GetParam().managerTakesSessionSaves)
+        actions.saveSession = [&]
+        { ++sessionSaves; };
+
+    MainCommands::adaptToSessionManager (w->getCommands(), std::move (actions));
+
+    EXPECT_EQ (w.itemTexts (0), GetParam().fileMenu);
+    const auto command = juce::ModifierKeys::commandModifier;
+    EXPECT_TRUE (w->keyPressed (juce::KeyPress ('S', juce::ModifierKeys (command), 0)));
+    EXPECT_EQ (1, clientSaves);
+    EXPECT_FALSE (w->keyPressed (juce::KeyPress ('N', juce::ModifierKeys (command), 0)));
+
+    if (GetParam().managerTakesSessionSaves)
+    {
+        w->menuItemSelected (9, 0);
+        EXPECT_EQ (1, sessionSaves);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Menus, ManagedFileMenu, ::testing::Values (ManagedMenuCase { "withServerControl", true, { "New|1|0", "Import Configuration...|2|1", "Open Recent|0|0", "|0|1", "Save|4|1", "Export Configuration...|5|1", "Save Session|9|1" } }, ManagedMenuCase { "withoutServerControl", false, { "New|1|0", "Import Configuration...|2|1", "Open Recent|0|0", "|0|1", "Save|4|1", "Export Configuration...|5|1" } }), CaseName {});
 } // namespace

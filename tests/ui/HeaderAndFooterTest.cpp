@@ -160,4 +160,24 @@ TEST (Footer, LayoutAndTheBugButton)
     pumpMessages (50);
     EXPECT_EQ (reports, 1);
 }
+
+// The session's name is plain text beside the button, not a problem in place of the input.
+TEST (Footer, TheStudioSessionsNameBesideTheBugButton)
+{
+    FooterComponent footer;
+    footer.setBounds (0, 0, 800, 32);
+    footer.setInputDevice ("system");
+    footer.setSession ("Song");
+
+    EXPECT_TRUE (footer.getSessionLabel().isVisible());
+    EXPECT_EQ (footer.getSessionLabel().getText(), "Session: Song");
+    EXPECT_EQ (footer.getSessionLabel().findColour (juce::Label::textColourId), footer.getOutputLabel().findColour (juce::Label::textColourId));
+    EXPECT_EQ (footer.getInputLabel().getText(), "Input: system");
+    EXPECT_EQ (footer.getSessionLabel().getBounds(), juce::Rectangle<int> (270, 5, 160, 22));
+    EXPECT_EQ (footer.getReportBugButton().getBounds(), juce::Rectangle<int> (430, 5, 100, 22));
+
+    footer.setSession ({});
+    EXPECT_FALSE (footer.getSessionLabel().isVisible());
+    EXPECT_EQ (footer.getReportBugButton().getBounds(), juce::Rectangle<int> (350, 5, 100, 22));
+}
 } // namespace
