@@ -72,7 +72,7 @@ TEST_F (ConfigurationFileTypeTest, MagicLeavesTheSessionFileAlone)
     juce::TemporaryFile session (".xml");
     AppConfig state;
     state.setup.trackNames = { { 0, "Kick" } };
-    ASSERT_TRUE (state.writeTo (session.getFile()));
+    ASSERT_EQ (state.writeTo (session.getFile()), juce::String());
 
     const auto text = session.getFile().loadFileAsString();
     ASSERT_TRUE (text.contains ("<AudioCorvaneConfig "));
