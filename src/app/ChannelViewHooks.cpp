@@ -1,11 +1,13 @@
 #include "app/ChannelViewHooks.h"
 
+#include "app/ChannelMenu.h"
+
 void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 {
     channels.onChannelsChanged = [&channels, v]
     {
         const auto names = channels.getShownNames();
-        v.strips.showChannels (names);
+        v.inputs.showChannels (names);
 
         if (v.tracksTab != nullptr)
             v.tracksTab->updateChannelList (names);
@@ -16,7 +18,7 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 
     channels.onSelectionChanged = [v] (int index)
     {
-        v.strips.showSelection (index);
+        v.inputs.showSelection (index);
         v.router.setSelectedInputChannel (index);
 
         if (v.tracksTab != nullptr)
@@ -30,7 +32,9 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 
     channels.onNameChanged = [v] (int index, const juce::String& name)
     {
-        v.strips.showName (index, name);
+        v.inputs.showName (index, name);
+        // The bridge shows no names: the header carries the selected one.
+        v.showInputLabel();
 
         if (v.osc != nullptr)
             v.osc->sendFeedback ("/channel/" + juce::String (index + 1) + "/name", name);
@@ -45,10 +49,13 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
             v.tracksTab->updateChannelList (deviceNames);
     };
 
-    v.strips.onStripClicked = [&channels] (int index)
+    v.inputs.onInputClicked = [&channels] (int index)
     { channels.click (index); };
-    v.strips.onStripsWillChange = [v]
+    v.inputs.onMenuRequested = [&channels, &clips = v.clips] (int index, juce::Component& target)
+    { ChannelMenu::show (index, target, channels, clips); };
+    v.inputs.onMetersWillChange = [v]
     { v.publishLevelTargets (false, true); };
-    v.strips.onStripsChanged = [v]
+    v.inputs.onMetersChanged = [v]
     { v.publishLevelTargets (true, true); };
+    v.inputs.onViewSwitched = v.showInputLabel;
 }

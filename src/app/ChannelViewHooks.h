@@ -1,16 +1,18 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
-#include "channels/ChannelStripManager.h"
+#include "channels/ClipIndicators.h"
 #include "channels/TracksTabContent.h"
 #include "osc/OSCController.h"
 
 #include <functional>
 #include <memory>
 
-/** Connects the channel model to its views: the strips, the Tracks rows, the
-    router, the header's label and the remote's feedback. [message thread]
+/** Connects the channel model to its views: the strips or the meter bridge, the
+    Tracks rows, the router, the header's label and the remote's feedback; and the
+    views' menu to the model and the clip indicators. [message thread]
 */
 class ChannelViewHooks final
 {
@@ -18,7 +20,8 @@ public:
     /** The tab and the controller are looked up when needed: they may come later. */
     struct Views
     {
-        ChannelStripManager& strips;
+        ChannelViews& inputs;
+        ClipIndicators& clips;
         const juce::Component::SafePointer<TracksTabContent>& tracksTab;
         const std::unique_ptr<OSCController>& osc;
         AudioRouter& router;

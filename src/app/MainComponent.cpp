@@ -12,7 +12,6 @@
 #include "app/RemoteMonitorHooks.h"
 #include "app/RemoteStatusHooks.h"
 #include "app/SessionHooks.h"
-#include "app/StripGridLayout.h"
 #include "app/TabFactories.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
@@ -63,7 +62,6 @@ void MainComponent::start()
 
     addAndMakeVisible (channelViewport);
     addChildComponent (noDeviceNotice);
-    channelViewport.setViewedComponent (&channelStripContainer, false);
     channelViewport.setScrollBarsShown (true, false);
 
     setSize (800, 600);
@@ -79,6 +77,7 @@ void MainComponent::start()
     // Before their hooks exist: a restored state is no change to report or save.
     monitorSwitches.setDim (appConfig.setup.outputDim);
     monitorSwitches.setMute (appConfig.setup.outputMute);
+    channelViews.setBridgeForced (appConfig.meterBridge);
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
 
@@ -147,7 +146,7 @@ void MainComponent::installDeviceHooks()
 
 void MainComponent::installChannelHooks()
 {
-    ChannelViewHooks::Views views { channelStripManager, tracksTab, oscController, audioRouter, {}, {}, {} };
+    ChannelViewHooks::Views views { channelViews, clipIndicators, tracksTab, oscController, audioRouter, {}, {}, {} };
     views.showInputLabel = [this]
     { updateInputChannelLabel(); };
     views.layOut = [this]
@@ -175,7 +174,7 @@ void MainComponent::installHeaderHooks()
 
 void MainComponent::installSessionHooks()
 {
-    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
+    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, tabFrameworkManager, channelViews, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
     session.onSaveProblemChanged = [this] (const juce::String& problem)
     { footer.setNotice ("settings", problem.isEmpty() ? problem : "Settings not saved: " + problem); };
 }
@@ -212,7 +211,7 @@ void MainComponent::installOSCHooks()
     osc.onGainSet = [this] (float gain)
     { showGain (gain); };
 
-    RemoteStatusHooks::connect (osc, oscSettingsTab, channelStripManager, outputMeter);
+    RemoteStatusHooks::connect (osc, oscSettingsTab, channelViews, outputMeter);
 }
 
 void MainComponent::installCommands()
@@ -242,13 +241,17 @@ void MainComponent::installCommands()
     { session.forgetRecentFile (file); };
     actions.clearRecentFiles = [this]
     { session.clearRecentFiles(); };
+    actions.toggleMeterBridge = [this]
+    { channelViews.setBridgeForced (! channelViews.isBridgeForced()); };
+    actions.isMeterBridgeForced = [this]
+    { return channelViews.isBridgeForced(); };
     MonitorHooks::addCommands (actions, monitorSwitches, clipIndicators);
     MainCommands::fill (commands, std::move (actions));
 }
 
 void MainComponent::installMonitorHooks()
 {
-    MonitorHooks::Views views { channelStripManager, {}, {}, {} };
+    MonitorHooks::Views views { channelViews, {}, {}, {} };
     views.outputTab = [this]
     { return outputTab.getComponent(); };
     views.tracksTab = [this]
@@ -272,7 +275,7 @@ void MainComponent::setupTabFramework()
     tabRegistry.registerTabType ("deviceSettings", "Audio I/O", []
                                  { return std::make_unique<DeviceSettingsTabContent>(); });
     tabRegistry.registerTabType ("oscSettings", "OSC", [this]
-                                 { return makeOSCSettingsTab(); });
+                                 { return TabFactories::makeOSCTab (tabParts(), oscSettingsTab); });
 
     auto& bottomPanel = WindowPanels::build (tabFrameworkManager, tabRegistry);
 
@@ -294,37 +297,6 @@ TabFactories::Parts MainComponent::tabParts()
 {
     return { channels, clipIndicators, monitorSwitches, audioRouter, session, oscController, [this] (bool withStrips, bool withTrackRows)
              { publishLevelTargets (withStrips, withTrackRows); } };
-}
-
-std::unique_ptr<TabContent> MainComponent::makeOSCSettingsTab()
-{
-    auto tab = std::make_unique<OSCSettingsTabContent>();
-    oscSettingsTab = tab.get();
-    const auto& osc = appConfig.setup.osc;
-    tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
-    tab->setLoopbackOnly (osc.loopbackOnly);
-    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
-
-    if (oscController != nullptr)
-    {
-        const auto listening = oscController->isListening();
-        tab->setBoundPort (oscController->getListeningPort());
-        tab->setStatus (listening, listening ? "Listening on port " + juce::String (oscController->getListeningPort()) : "Disabled");
-        tab->setSubscriberCount (oscController->getSubscriberCount (OSCSubscriptions::Kind::state),
-                                 oscController->getSubscriberCount (OSCSubscriptions::Kind::meters));
-        tab->setAdvertisingStatus (oscController->getAdvertisingStatus());
-    }
-
-    tab->onEnabledChanged = [this] (bool enabled)
-    { session.setOSCEnabled (enabled); };
-    tab->onListenPortChanged = [this] (int port)
-    { session.setOSCListenPort (port); };
-    tab->onLoopbackOnlyChanged = [this] (bool loopbackOnly)
-    { session.setOSCLoopbackOnly (loopbackOnly); };
-    tab->onFeedbackTargetChanged = [this] (const juce::String& ip, int port)
-    { session.setOSCFeedbackTarget (ip, port); };
-
-    return tab;
 }
 
 //==============================================================================
@@ -384,7 +356,7 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
     LevelTargets targets;
 
     if (withStrips)
-        channelStripManager.addLevelTargets (targets);
+        channelViews.addLevelTargets (targets);
 
     if (withTrackRows && tracksTab != nullptr)
         tracksTab->addLevelTargets (targets);
@@ -397,7 +369,10 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 
 void MainComponent::updateInputChannelLabel()
 {
-    header.getTrackNavigation().getChannelLabel().setText (channels.getInputLabel(), juce::dontSendNotification);
+    // The bridge shows numbers only: the header names the selected input as the strip would.
+    const auto label = channelViews.isBridgeShown() ? ChannelModel::makeInputChannelLabel (channels.getSelectedIndex(), channels.getShownNames())
+                                                    : channels.getInputLabel();
+    header.getTrackNavigation().getChannelLabel().setText (label, juce::dontSendNotification);
     header.getTrackNavigation().showClip (clipIndicators.isLatched (channels.getSelectedIndex()));
 }
 
@@ -429,22 +404,12 @@ void MainComponent::resized()
 
     tabFrameworkManager.setAvailableArea ({ 0, headerHeight, w, rest - footerHeight });
     tabFrameworkManager.calculateLayout();
-    layOutStrips (tabFrameworkManager.getCentreArea());
+    layOutInputs (tabFrameworkManager.getCentreArea());
 }
 
-void MainComponent::layOutStrips (juce::Rectangle<int> centre)
+void MainComponent::layOutInputs (juce::Rectangle<int> centre)
 {
-    const auto vw = juce::jmax (centre.getWidth() - 20, 0);
-    const auto vh = juce::jmax (centre.getHeight() - 20, 0);
-    channelViewport.setBounds (centre.getX() + 10, centre.getY() + 10, vw, vh);
-
-    juce::Array<juce::Component*> strips;
-
-    for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
-        strips.add (channelStripManager.getStrip (i));
-
-    StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
-
+    channelViews.layOut (centre.reduced (10));
     noDeviceNotice.setBounds (centre);
     noDeviceNotice.setVisible (deviceManager.getCurrentAudioDevice() == nullptr);
 }
@@ -467,7 +432,7 @@ void MainComponent::prepareToPlay (int, double newSampleRate)
         juce::Logger::writeToLog ("Audio device ready in prepareToPlay: " + device->getName());
         channels.setDeviceChannels (device->getInputChannelNames());
         channelStripsCreated = true;
-        juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelStripManager.getNumStrips()));
+        juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelViews.getNumInputs()));
         return;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/ChannelStripManager.h"
+#include "app/ChannelViews.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "osc/OSCController.h"
 #include "osc/OSCSettingsTabContent.h"
@@ -15,7 +15,7 @@ public:
     /** The tab and the output meter may come and go: they are read at each call. */
     static void connect (OSCController& osc,
                          juce::Component::SafePointer<OSCSettingsTabContent>& tab,
-                         ChannelStripManager& strips,
+                         const ChannelViews& inputs,
                          IntegratedOutputMeter*& outputMeter);
 
 private:

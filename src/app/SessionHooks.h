@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "app/DeviceSelectors.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
@@ -33,6 +34,7 @@ public:
         AudioRouter& router;
         MonitorSwitches& switches;
         const TabFrameworkManager& panels;
+        const ChannelViews& inputs;
         const std::atomic<int>& routedPair;
         IntegratedOutputMeter* const& outputMeter;
         const juce::Component::SafePointer<TracksTabContent>& tracksTab;

@@ -40,6 +40,37 @@ std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::C
     return content;
 }
 
+std::unique_ptr<TabContent> TabFactories::makeOSCTab (const Parts& parts, juce::Component::SafePointer<OSCSettingsTabContent>& known)
+{
+    auto tab = std::make_unique<OSCSettingsTabContent>();
+    known = tab.get();
+    const auto& osc = parts.session.getSetup().osc;
+    tab->setSettings (osc.enabled, osc.listenPort, osc.feedbackIP, osc.feedbackPort);
+    tab->setLoopbackOnly (osc.loopbackOnly);
+    tab->setLocalAddress (OSCSettingsTabContent::findLocalAddress());
+
+    if (auto* controller = parts.osc.get())
+    {
+        const auto listening = controller->isListening();
+        tab->setBoundPort (controller->getListeningPort());
+        tab->setStatus (listening, listening ? "Listening on port " + juce::String (controller->getListeningPort()) : "Disabled");
+        tab->setSubscriberCount (controller->getSubscriberCount (OSCSubscriptions::Kind::state),
+                                 controller->getSubscriberCount (OSCSubscriptions::Kind::meters));
+        tab->setAdvertisingStatus (controller->getAdvertisingStatus());
+    }
+
+    tab->onEnabledChanged = [&session = parts.session] (bool enabled)
+    { session.setOSCEnabled (enabled); };
+    tab->onListenPortChanged = [&session = parts.session] (int port)
+    { session.setOSCListenPort (port); };
+    tab->onLoopbackOnlyChanged = [&session = parts.session] (bool loopbackOnly)
+    { session.setOSCLoopbackOnly (loopbackOnly); };
+    tab->onFeedbackTargetChanged = [&session = parts.session] (const juce::String& ip, int port)
+    { session.setOSCFeedbackTarget (ip, port); };
+
+    return tab;
+}
+
 void TabFactories::connectDeviceTab (TabContent* shown, DeviceSelectors& selectors, AudioRouter& router)
 {
     if (auto* deviceTab = dynamic_cast<DeviceSettingsTabContent*> (shown))

@@ -9,14 +9,15 @@
 #include "channels/TracksTabContent.h"
 #include "config/SessionKeeper.h"
 #include "osc/OSCController.h"
+#include "osc/OSCSettingsTabContent.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/TabContent.h"
 
 #include <functional>
 #include <memory>
 
-/** Builds the Tracks and Output tabs wired to the channels, the monitor and the
-    session, and wires the Audio I/O tab. [message thread]
+/** Builds the Tracks, Output and OSC tabs wired to the channels, the monitor, the
+    remote control and the session, and wires the Audio I/O tab. [message thread]
 */
 class TabFactories final
 {
@@ -35,6 +36,8 @@ public:
     /** The tab is known to the owner before it fills, so its rows' meters are published. */
     static std::unique_ptr<TabContent> makeTracksTab (const Parts& parts, juce::Component::SafePointer<TracksTabContent>& tab);
     static std::unique_ptr<TabContent> makeOutputTab (const Parts& parts, juce::Component::SafePointer<OutputControlsTabContent>& tab, IntegratedOutputMeter*& meter);
+    /** Shows the stored settings and what the controller reports now; its edits go to the session. */
+    static std::unique_ptr<TabContent> makeOSCTab (const Parts& parts, juce::Component::SafePointer<OSCSettingsTabContent>& tab);
     /** The Audio I/O tab, when it is the one shown, gets the device lists and the test tone. */
     static void connectDeviceTab (TabContent* shown, DeviceSelectors& selectors, AudioRouter& router);
 

@@ -108,6 +108,14 @@ void ChannelStrip::mouseExit (const juce::MouseEvent&)
 
 void ChannelStrip::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu())
+    {
+        if (onMenuRequested)
+            onMenuRequested (channelIndex, *this);
+
+        return;
+    }
+
     // The mark is a small target: a little slack around it still counts.
     const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
 
@@ -125,15 +133,20 @@ void ChannelStrip::mouseDown (const juce::MouseEvent& e)
 
 std::unique_ptr<juce::AccessibilityHandler> ChannelStrip::createAccessibilityHandler()
 {
-    return std::make_unique<juce::AccessibilityHandler> (
-        *this,
-        juce::AccessibilityRole::button,
-        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
-                                                [this]
-                                                {
-                                                    if (onClick)
-                                                        onClick (channelIndex);
-                                                }));
+    auto actions = juce::AccessibilityActions()
+                       .addAction (juce::AccessibilityActionType::press,
+                                   [this]
+                                   {
+                                       if (onClick)
+                                           onClick (channelIndex);
+                                   })
+                       .addAction (juce::AccessibilityActionType::showMenu,
+                                   [this]
+                                   {
+                                       if (onMenuRequested)
+                                           onMenuRequested (channelIndex, *this);
+                                   });
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::button, std::move (actions));
 }
 
 //==============================================================================

@@ -6,7 +6,8 @@
 
 /** The tile of one input channel: its number and name, a 24-segment meter, a
     red clip mark while its clip indicator is latched, and a click that chooses it
-    for monitoring (a click on the mark resets the indicator instead).
+    for monitoring (a click on the mark resets the indicator instead, a right click
+    asks for the channel's menu).
 */
 class ChannelStrip final : public AudioMeterBase
 {
@@ -32,6 +33,8 @@ public:
     std::function<void (int)> onClick;
     /** The clip mark was clicked: the channel's indicator is to be reset. */
     std::function<void (int)> onClipMarkClicked;
+    /** A right click: the channel's menu is wanted. */
+    std::function<void (int, juce::Component&)> onMenuRequested;
 
     //==============================================================================
     void paint (juce::Graphics&) override;

@@ -39,6 +39,7 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readInt (e, "windowY", windowY);
     SetupRecordXml::readInt (e, "windowWidth", windowWidth);
     SetupRecordXml::readInt (e, "windowHeight", windowHeight);
+    SetupRecordXml::readBool (e, "meterBridge", meterBridge);
 
     recentFiles.clear();
 
@@ -73,6 +74,7 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     }
 
     SetupRecordXml::writeOSC (setup.osc, *document);
+    document->setAttribute ("meterBridge", meterBridge ? "1" : "0");
     SetupRecordXml::writeNames (setup, *document, words);
 
     if (! recentFiles.isEmpty())

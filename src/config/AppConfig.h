@@ -25,6 +25,8 @@ struct AppConfig
     int windowY = 0;
     int windowWidth = 0;
     int windowHeight = 0;
+    /** The meter bridge is shown whatever the window's size. */
+    bool meterBridge = false;
     juce::StringArray recentFiles;
 
     /** "config.xml" in the "Audio Corvane" folder of the user's application data,

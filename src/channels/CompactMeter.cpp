@@ -1,0 +1,273 @@
+#include "channels/CompactMeter.h"
+
+#include "ui/ColorScheme.h"
+#include "ui/Typography.h"
+
+namespace
+{
+// As many as a strip has, lit by the same rule, so that both views read alike.
+constexpr int numSegments = 24;
+
+int litSegmentsAt (float position) noexcept
+{
+    int count = 0;
+
+    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
+        ++count;
+
+    return count;
+}
+
+juce::Colour segmentColour (int i)
+{
+    using namespace ColorScheme;
+    const auto threshold = (float) (i + 1) / (float) numSegments;
+    return threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
+}
+} // namespace
+
+CompactMeter::CompactMeter (int channelIndexToShow, const juce::String& name)
+    : channelIndex (channelIndexToShow), channelName (name)
+{
+    // Every pixel is painted: a tick's repaint stops here, not at the parents.
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+    // A click selects, as on a strip; the keyboard reaches meters by Tab.
+    setMouseClickGrabsKeyboardFocus (false);
+    describe();
+}
+
+void CompactMeter::describe()
+{
+    auto text = juce::String (channelIndex + 1);
+
+    if (channelName.isNotEmpty())
+        text << " - " << channelName;
+
+    setTooltip (text);
+    setTitle (text);
+}
+
+void CompactMeter::setName (const juce::String& newName)
+{
+    if (newName == channelName)
+        return;
+
+    channelName = newName;
+    describe();
+}
+
+void CompactMeter::setSelected (bool shouldBeSelected)
+{
+    if (shouldBeSelected == isSelected)
+        return;
+
+    isSelected = shouldBeSelected;
+    repaint();
+}
+
+void CompactMeter::setClipped (bool shouldShowClip)
+{
+    if (shouldShowClip == clipped)
+        return;
+
+    clipped = shouldShowClip;
+    repaint();
+}
+
+//==============================================================================
+void CompactMeter::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    repaint();
+}
+
+void CompactMeter::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    repaint();
+}
+
+void CompactMeter::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+    {
+        if (onMenuRequested)
+            onMenuRequested (channelIndex, *this);
+
+        return;
+    }
+
+    // The mark is a small target: a little slack around it still counts.
+    const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
+
+    if (clipped && mark.contains (e.position))
+    {
+        if (onClipMarkClicked)
+            onClipMarkClicked (channelIndex);
+
+        return;
+    }
+
+    if (onClick)
+        onClick (channelIndex);
+}
+
+bool CompactMeter::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::spaceKey || key == juce::KeyPress::returnKey)
+    {
+        if (onClick)
+            onClick (channelIndex);
+
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0))
+    {
+        if (onMenuRequested)
+            onMenuRequested (channelIndex, *this);
+
+        return true;
+    }
+
+    return false;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CompactMeter::createAccessibilityHandler()
+{
+    auto actions = juce::AccessibilityActions()
+                       .addAction (juce::AccessibilityActionType::press,
+                                   [this]
+                                   {
+                                       if (onClick)
+                                           onClick (channelIndex);
+                                   })
+                       .addAction (juce::AccessibilityActionType::showMenu,
+                                   [this]
+                                   {
+                                       if (onMenuRequested)
+                                           onMenuRequested (channelIndex, *this);
+                                   });
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::button, std::move (actions));
+}
+
+//==============================================================================
+juce::Rectangle<float> CompactMeter::getPanelArea (float w, float h) noexcept
+{
+    return { 0.0f, 0.0f, w, juce::jmax (0.0f, h - (float) numberHeight) };
+}
+
+juce::Rectangle<float> CompactMeter::getClipMarkArea (float w, float h) noexcept
+{
+    return { 2.0f, 2.0f, juce::jmax (0.0f, w - 4.0f), juce::jmin (5.0f, juce::jmax (0.0f, h - (float) numberHeight - 4.0f)) };
+}
+
+juce::Rectangle<float> CompactMeter::getBarArea (float w, float h) noexcept
+{
+    const auto panel = getPanelArea (w, h);
+    return juce::Rectangle<float>::leftTopRightBottom (3.0f, 9.0f, juce::jmax (3.0f, w - 3.0f), juce::jmax (9.0f, panel.getBottom() - 3.0f));
+}
+
+juce::Rectangle<float> CompactMeter::getNumberArea (float w, float h) noexcept
+{
+    return { 0.0f, juce::jmax (0.0f, h - (float) numberHeight), w, (float) juce::jmin ((float) numberHeight, h) };
+}
+
+juce::Rectangle<float> CompactMeter::getSegment (int i) const noexcept
+{
+    const auto bar = getBarArea ((float) getWidth(), (float) getHeight());
+    const auto pitch = bar.getHeight() / (float) numSegments;
+    // Gaps only where they stay visible; tight meters show one continuous bar.
+    const auto gap = pitch >= 3.0f ? 1.0f : 0.0f;
+    return { bar.getX(), bar.getBottom() - (float) (i + 1) * pitch, bar.getWidth(), pitch - gap };
+}
+
+juce::Rectangle<int> CompactMeter::getChangedArea (const Shown& before, const Shown& after) const
+{
+    const auto from = litSegmentsAt (before.position);
+    const auto to = litSegmentsAt (after.position);
+
+    if (from == to)
+        return {};
+
+    return getSegment (juce::jmin (from, to)).getUnion (getSegment (juce::jmax (from, to) - 1)).getSmallestIntegerContainer();
+}
+
+//==============================================================================
+void CompactMeter::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    // A tick's repaint is clipped to the segments that changed: the rest is skipped cheaply.
+    paintPanel (g, w, h);
+    paintSegments (g, litSegmentsAt (levelToPosition (displayLevel)));
+    paintNumber (g, w, h);
+}
+
+void CompactMeter::paintPanel (juce::Graphics& g, float w, float h) const
+{
+    using namespace ColorScheme;
+
+    g.fillAll (BackgroundDark);
+
+    const auto panel = getPanelArea (w, h);
+    g.setColour (MeterBackground);
+    g.fillRoundedRectangle (panel, 3.0f);
+
+    if (isSelected)
+    {
+        g.setColour (SelectedOverlay);
+        g.fillRoundedRectangle (panel, 3.0f);
+        g.setColour (FocusRing);
+        g.drawRoundedRectangle (panel.reduced (0.75f), 3.0f, 1.5f);
+    }
+    else
+    {
+        g.setColour (isHovered ? BorderHover : BorderNormal);
+        g.drawRoundedRectangle (panel.reduced (0.5f), 3.0f, 1.0f);
+    }
+
+    if (clipped)
+    {
+        g.setColour (Error);
+        g.fillRoundedRectangle (getClipMarkArea (w, h), 1.5f);
+    }
+}
+
+void CompactMeter::paintSegments (juce::Graphics& g, int litCount) const
+{
+    for (int i = 0; i < numSegments; ++i)
+    {
+        const auto segment = getSegment (i);
+
+        if (! g.clipRegionIntersects (segment.getSmallestIntegerContainer()))
+            continue;
+
+        g.setColour (i < litCount ? segmentColour (i) : ColorScheme::MeterSegmentOff.withAlpha ((juce::uint8) 0x4C));
+        g.fillRect (segment);
+    }
+}
+
+void CompactMeter::paintNumber (juce::Graphics& g, float w, float h) const
+{
+    const auto area = getNumberArea (w, h);
+
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        return;
+
+    const auto text = juce::String (channelIndex + 1);
+    // Three digits still fit a meter of the narrowest width.
+    const auto size = juce::jmin (10.0f, w / (0.62f * (float) text.length()));
+    const auto weight = isSelected ? Typography::Weight::Bold : Typography::Weight::Regular;
+    g.setColour (isSelected ? ColorScheme::Primary200 : ColorScheme::TextSecondary);
+    g.setFont (Typography::Internal::getCachedFont (Typography::Style::Caption, weight, size));
+    g.drawText (text, area, juce::Justification::centred, false);
+
+    if (hasKeyboardFocus (false))
+    {
+        g.setColour (ColorScheme::FocusRing);
+        g.fillRect (area.withTop (area.getBottom() - 1.5f).reduced (2.0f, 0.0f));
+    }
+}
