@@ -56,97 +56,14 @@ void fillEdgeHighlight (juce::Graphics& g, float y, float w, float t, juce::Colo
 } // namespace
 
 ChannelStrip::ChannelStrip (int channelIndexToShow, const juce::String& name)
-    : channelIndex (channelIndexToShow), channelName (name)
+    : InputMeter (channelIndexToShow, name)
 {
-}
-
-void ChannelStrip::setName (const juce::String& newName)
-{
-    if (newName == channelName)
-        return;
-
-    channelName = newName;
-    repaint();
-}
-
-void ChannelStrip::setSelected (bool shouldBeSelected)
-{
-    if (shouldBeSelected == isSelected)
-        return;
-
-    isSelected = shouldBeSelected;
-    glowNeedsUpdate = true;
-    repaint();
-}
-
-void ChannelStrip::setClipped (bool shouldShowClip)
-{
-    if (shouldShowClip == clipped)
-        return;
-
-    clipped = shouldShowClip;
-    repaint();
 }
 
 //==============================================================================
 void ChannelStrip::resized()
 {
     glowNeedsUpdate = true;
-}
-
-void ChannelStrip::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void ChannelStrip::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void ChannelStrip::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-    {
-        if (onMenuRequested)
-            onMenuRequested (channelIndex, *this);
-
-        return;
-    }
-
-    // The mark is a small target: a little slack around it still counts.
-    const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
-
-    if (clipped && mark.contains (e.position))
-    {
-        if (onClipMarkClicked)
-            onClipMarkClicked (channelIndex);
-
-        return;
-    }
-
-    if (onClick)
-        onClick (channelIndex);
-}
-
-std::unique_ptr<juce::AccessibilityHandler> ChannelStrip::createAccessibilityHandler()
-{
-    auto actions = juce::AccessibilityActions()
-                       .addAction (juce::AccessibilityActionType::press,
-                                   [this]
-                                   {
-                                       if (onClick)
-                                           onClick (channelIndex);
-                                   })
-                       .addAction (juce::AccessibilityActionType::showMenu,
-                                   [this]
-                                   {
-                                       if (onMenuRequested)
-                                           onMenuRequested (channelIndex, *this);
-                                   });
-    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::button, std::move (actions));
 }
 
 //==============================================================================

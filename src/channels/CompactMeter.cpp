@@ -27,7 +27,7 @@ juce::Colour segmentColour (int i)
 } // namespace
 
 CompactMeter::CompactMeter (int channelIndexToShow, const juce::String& name)
-    : channelIndex (channelIndexToShow), channelName (name)
+    : InputMeter (channelIndexToShow, name)
 {
     // Every pixel is painted: a tick's repaint stops here, not at the parents.
     setOpaque (true);
@@ -48,108 +48,17 @@ void CompactMeter::describe()
     setTitle (text);
 }
 
-void CompactMeter::setName (const juce::String& newName)
-{
-    if (newName == channelName)
-        return;
-
-    channelName = newName;
-    describe();
-}
-
-void CompactMeter::setSelected (bool shouldBeSelected)
-{
-    if (shouldBeSelected == isSelected)
-        return;
-
-    isSelected = shouldBeSelected;
-    repaint();
-}
-
-void CompactMeter::setClipped (bool shouldShowClip)
-{
-    if (shouldShowClip == clipped)
-        return;
-
-    clipped = shouldShowClip;
-    repaint();
-}
-
 //==============================================================================
-void CompactMeter::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void CompactMeter::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void CompactMeter::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-    {
-        if (onMenuRequested)
-            onMenuRequested (channelIndex, *this);
-
-        return;
-    }
-
-    // The mark is a small target: a little slack around it still counts.
-    const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
-
-    if (clipped && mark.contains (e.position))
-    {
-        if (onClipMarkClicked)
-            onClipMarkClicked (channelIndex);
-
-        return;
-    }
-
-    if (onClick)
-        onClick (channelIndex);
-}
-
 bool CompactMeter::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::spaceKey || key == juce::KeyPress::returnKey)
-    {
-        if (onClick)
-            onClick (channelIndex);
+        click();
+    else if (key == juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0))
+        requestMenu();
+    else
+        return false;
 
-        return true;
-    }
-
-    if (key == juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0))
-    {
-        if (onMenuRequested)
-            onMenuRequested (channelIndex, *this);
-
-        return true;
-    }
-
-    return false;
-}
-
-std::unique_ptr<juce::AccessibilityHandler> CompactMeter::createAccessibilityHandler()
-{
-    auto actions = juce::AccessibilityActions()
-                       .addAction (juce::AccessibilityActionType::press,
-                                   [this]
-                                   {
-                                       if (onClick)
-                                           onClick (channelIndex);
-                                   })
-                       .addAction (juce::AccessibilityActionType::showMenu,
-                                   [this]
-                                   {
-                                       if (onMenuRequested)
-                                           onMenuRequested (channelIndex, *this);
-                                   });
-    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::button, std::move (actions));
+    return true;
 }
 
 //==============================================================================
