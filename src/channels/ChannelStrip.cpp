@@ -7,24 +7,11 @@
 
 namespace
 {
-constexpr int numSegments = 24;
-
-/** How many segments, from the left, a meter position lights. */
-int litSegmentsAt (float position) noexcept
-{
-    int count = 0;
-
-    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
-        ++count;
-
-    return count;
-}
-
 /** Width of one segment in a meter frame; they start at x = 16, 2 apart. In
     narrow strips it is negative and the segments run into one bar. */
 float segmentWidth (juce::Rectangle<float> frame) noexcept
 {
-    return (juce::jmax (0.0f, frame.getWidth() - 8.0f) - 46.0f) / (float) numSegments;
+    return (juce::jmax (0.0f, frame.getWidth() - 8.0f) - 46.0f) / (float) InputMeter::numSegments;
 }
 
 /** The pixels segment i may touch, lit or not, its glow included. Segments of
@@ -229,8 +216,7 @@ void ChannelStrip::paintSegments (juce::Graphics& g, float w, float h, int litCo
 
         const auto x = 16.0f + (float) i * (s + 2.0f);
 
-        const auto threshold = (float) (i + 1) / (float) numSegments;
-        const auto colour = threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
+        const auto colour = segmentColour (i);
 
         if (i < litCount)
         {

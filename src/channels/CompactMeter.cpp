@@ -3,29 +3,6 @@
 #include "ui/ColorScheme.h"
 #include "ui/Typography.h"
 
-namespace
-{
-// As many as a strip has, lit by the same rule, so that both views read alike.
-constexpr int numSegments = 24;
-
-int litSegmentsAt (float position) noexcept
-{
-    int count = 0;
-
-    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
-        ++count;
-
-    return count;
-}
-
-juce::Colour segmentColour (int i)
-{
-    using namespace ColorScheme;
-    const auto threshold = (float) (i + 1) / (float) numSegments;
-    return threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
-}
-} // namespace
-
 CompactMeter::CompactMeter (int channelIndexToShow, const juce::String& name)
     : InputMeter (channelIndexToShow, name)
 {

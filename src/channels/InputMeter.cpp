@@ -1,8 +1,27 @@
 #include "channels/InputMeter.h"
 
+#include "ui/ColorScheme.h"
+
 InputMeter::InputMeter (int channelIndexToShow, const juce::String& name)
     : channelIndex (channelIndexToShow), channelName (name)
 {
+}
+
+int InputMeter::litSegmentsAt (float position) noexcept
+{
+    int count = 0;
+
+    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
+        ++count;
+
+    return count;
+}
+
+juce::Colour InputMeter::segmentColour (int i)
+{
+    using namespace ColorScheme;
+    const auto threshold = (float) (i + 1) / (float) numSegments;
+    return threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
 }
 
 void InputMeter::setName (const juce::String& newName)

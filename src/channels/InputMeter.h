@@ -39,6 +39,14 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
+    /** Both draw the scale as 24 segments, lit and coloured by the same rule, so that
+        they read alike. */
+    static constexpr int numSegments = 24;
+    /** How many segments, from the quiet end, a meter position lights. */
+    static int litSegmentsAt (float position) noexcept;
+    /** The zone colour of lit segment i. */
+    static juce::Colour segmentColour (int i);
+
 protected:
     /** Where the clip mark is drawn at the current size. */
     virtual juce::Rectangle<float> getClipMarkBounds() const noexcept = 0;
