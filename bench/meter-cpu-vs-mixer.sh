@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Compares the app's CPU use with jack_mixer's, both metering the same number of
-# inputs on the same private Xvfb display and JACK dummy server, each input fed
-# with a moving signal by our own JACK client. For every input count it measures
-# the app first, then jack_mixer (with the saved configuration of that many mono
-# inputs beside this script), each over the same number of seconds from
-# /proc/<pid>/stat, with signal and then in silence, and prints both and the ratio.
+# Compares the app's CPU use with jack_mixer's and meterbridge's, all metering the
+# same number of inputs on the same private Xvfb display and JACK dummy server,
+# each input fed with a moving signal by our own JACK client. For every input
+# count it measures the app in its 800 x 600 window, then jack_mixer (with the
+# saved configuration of that many mono inputs beside this script), then
+# meterbridge (digital peak meters); from 64 inputs on also the app in a larger
+# window (1280 x 760) once with strips and once with its meter bridge forced, so
+# that both views are compared over the same inputs and area. Each is measured
+# over the same number of seconds from /proc/<pid>/stat, with signal and then in
+# silence, together with the display server's use, and printed with the ratio to
+# jack_mixer's.
 #
 #   bench/meter-cpu-vs-mixer.sh [BUILD_DIR]
 #
-# CORVANE_BENCH_SECONDS (default 10) is the length of each measurement and
-# CORVANE_BENCH_INPUTS (default "8 32") the input counts. The machine should be
+# CORVANE_BENCH_SECONDS (default 10) is the length of each measurement,
+# CORVANE_BENCH_INPUTS (default "8 32 64") the input counts and CORVANE_BENCH_ROUNDS
+# (default 1) how many times the subjects take turns. The machine should be
 # otherwise idle; on a shared one, run it under the build lock. With
 # CORVANE_BENCH_SHOTS set to a folder, a screenshot of each subject goes there;
 # with CORVANE_BENCH_PERF set to a path prefix, the app's run with signal is also
@@ -19,15 +25,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 app="$build/app/AudioCorvane"
-feeder="$build/tests/e2e/corvane_jack_probe"
+feeder="$build/tests/e2e/corvane_jack_feeder"
 seconds=${CORVANE_BENCH_SECONDS:-10}
-inputs=${CORVANE_BENCH_INPUTS:-8 32}
+inputs=${CORVANE_BENCH_INPUTS:-8 32 64}
+rounds=${CORVANE_BENCH_ROUNDS:-1}
 settle=3
 
 for tool in "$app" "$feeder"; do
-    [[ -x "$tool" ]] || { echo "missing $tool: build the app and corvane_jack_probe first" >&2; exit 2; }
+    [[ -x "$tool" ]] || { echo "missing $tool: build the app and corvane_jack_feeder first" >&2; exit 2; }
 done
-command -v jack_mixer > /dev/null || { echo "jack_mixer is not installed: run scripts/setup.sh" >&2; exit 2; }
+for tool in jack_mixer meterbridge; do
+    command -v $tool > /dev/null || { echo "$tool is not installed: run scripts/setup.sh" >&2; exit 2; }
+done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/corvane-cpu-bench-XXXXXX")
 export HOME="$tmp/home"
@@ -133,14 +142,13 @@ run_subject() {
     timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" > /dev/null \
         || fail "no window of $client appeared"
 
-    "$feeder" --feed-only --client "$client" --channels "$count" --settle-ms 0 --measure-ms 3600000 \
-        > "$tmp/feeder.out" 2>&1 &
+    "$feeder" --moving --client "$client" --channels "$count" > "$tmp/feeder.out" 2>&1 &
     local feeder_pid=$!
     pids+=($feeder_pid)
     sleep "$settle"
     kill -0 "$feeder_pid" 2> /dev/null || fail "the feeder could not reach $count inputs of $client"
     if [[ -n "${CORVANE_BENCH_SHOTS:-}" ]]; then
-        import -window root "$CORVANE_BENCH_SHOTS/$client-$count.png" 2> /dev/null || true
+        import -window root "$CORVANE_BENCH_SHOTS/$client$shot_suffix-$count.png" 2> /dev/null || true
     fi
     local perf_pid=
     if [[ -n "${CORVANE_BENCH_PERF:-}" && $client == AudioCorvane ]]; then
@@ -159,26 +167,68 @@ run_subject() {
     result=("${live[0]}" "${usage[0]}" "${live[1]}" "${usage[1]}")
 }
 
-printf "%-7s %-8s %10s %12s %7s   %s\n" inputs state "app %" "jack_mixer %" ratio "(Xvfb % with app / with jack_mixer)"
+# app_session WIDTH HEIGHT BRIDGE: the app's session file, for a window of that size
+# with the meter bridge forced (1) or automatic (0); a width of 0 keeps 800 x 600.
+app_session() {
+    local session="$HOME/.config/Audio Corvane/config.xml"
+    mkdir -p "$(dirname "$session")"
+    if (($1 > 0)); then
+        printf '<AudioCorvaneConfig version="1" windowX="0" windowY="0" windowWidth="%d" windowHeight="%d" meterBridge="%d"/>' "$1" "$2" "$3" > "$session"
+    else
+        printf '<AudioCorvaneConfig version="1" meterBridge="%d"/>' "$3" > "$session"
+    fi
+}
+
+# measure_subject NAME ...: runs a subject (run_subject's arguments) and records its
+# use with signal and in silence, and the display server's, under NAME.
+measure_subject() {
+    local name=$1
+    shift
+    run_subject "$@"
+    names+=("$name")
+    uses+=("${result[*]}")
+}
+
+echo "Shared machine: take the numbers as a comparison of runs taken side by side, not as absolutes."
+printf "%-7s %-5s %-22s %-8s %8s %8s %9s\n" inputs round subject state "CPU %" "Xvfb %" "/ mixer"
 
 for count in $inputs; do
     config="$here/jack_mixer/inputs-$count.xml"
     [[ -f "$config" ]] || fail "no saved jack_mixer configuration for $count inputs ($config)"
     cp "$config" "$tmp/jack_mixer.xml"
+    ports=()
+    for ((k = 1; k <= count; k++)); do ports+=(x); done
 
     start_display
     start_jack "$count"
 
-    run_subject "Audio Corvane" AudioCorvane "$count" "$app"
-    app_use=("${result[@]}")
-    run_subject jack_mixer jack_mixer "$count" jack_mixer -c "$tmp/jack_mixer.xml"
-    mixer_use=("${result[@]}")
+    for ((round = 1; round <= rounds; round++)); do
+        names=() uses=()
+        shot_suffix=""
+        app_session 0 0 0
+        measure_subject "AudioCorvane 800x600" "Audio Corvane" AudioCorvane "$count" "$app"
+        if ((count >= 64)); then
+            shot_suffix="-strips"
+            app_session 1280 760 0
+            measure_subject "AudioCorvane strips" "Audio Corvane" AudioCorvane "$count" "$app"
+            shot_suffix="-bridge"
+            app_session 1280 760 1
+            measure_subject "AudioCorvane bridge" "Audio Corvane" AudioCorvane "$count" "$app"
+        fi
+        shot_suffix=""
+        measure_subject jack_mixer jack_mixer jack_mixer "$count" jack_mixer -c "$tmp/jack_mixer.xml"
+        measure_subject meterbridge "dpm meterbridge" meterbridge "$count" meterbridge -t dpm -n meterbridge "${ports[@]}"
 
-    for state in 0 1; do
-        awk -v n="$count" -v s="$state" -v a="${app_use[$state]}" -v m="${mixer_use[$state]}" \
-            -v xa="${app_use[$state + 2]}" -v xm="${mixer_use[$state + 2]}" 'BEGIN {
-            printf "%-7s %-8s %10.1f %12.1f %7s   (%.1f / %.1f)\n", n, s == 0 ? "signal" : "silence", a, m,
-                   (m > 0 ? sprintf ("%.2f", a / m) : "-"), xa, xm }'
+        read -r -a mixer <<< "${uses[$((${#uses[@]} - 2))]}"
+        for i in "${!names[@]}"; do
+            read -r -a use <<< "${uses[$i]}"
+            for state in 0 1; do
+                awk -v n="$count" -v r="$round" -v name="${names[$i]}" -v s="$state" -v a="${use[$state]}" \
+                    -v x="${use[$state + 2]}" -v m="${mixer[$state]}" 'BEGIN {
+                    printf "%-7s %-5s %-22s %-8s %8.1f %8.1f %9s\n", n, r, name, s == 0 ? "signal" : "silence", a, x,
+                           (m > 0 ? sprintf ("%.2f", a / m) : "-") }'
+            done
+        done
     done
 
     stop "$jack_pid"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns docs/user-guide.md into docs/user-guide.html, the page the Help menu's
 "Documentation" opens. Handles the little Markdown the guide uses: headings,
-paragraphs, lists, tables, code blocks and inline code and bold."""
+paragraphs, lists, tables, code blocks, pictures on a line of their own (installed
+beside the page) and inline code and bold."""
 
 import html
 import pathlib
@@ -27,6 +28,9 @@ while i < len(source):
             block.append(html.escape(source[i], quote=False))
             i += 1
         out.append("<pre><code>" + "\n".join(block) + "</code></pre>")
+    elif re.fullmatch(r"!\[[^\]]*\]\([^)]+\)", line.strip()):
+        alt, src = re.fullmatch(r"!\[([^\]]*)\]\(([^)]+)\)", line.strip()).groups()
+        out.append(f'<p><img src="{html.escape(src)}" alt="{html.escape(alt)}" style="max-width:100%"></p>')
     elif line.startswith("#"):
         level = len(line) - len(line.lstrip("#"))
         out.append(f"<h{level}>{inline(line[level:].strip())}</h{level}>")
@@ -55,7 +59,7 @@ while i < len(source):
         out.append(f"<{tag}>" + "".join(f"<li>{inline(item)}</li>" for item in items) + f"</{tag}>")
     elif line.strip():
         paragraph = [line.strip()]
-        while i + 1 < len(source) and source[i + 1].strip() and not re.match(r"^(#|\||- |\d+\. |```)", source[i + 1]):
+        while i + 1 < len(source) and source[i + 1].strip() and not re.match(r"^(#|\||- |\d+\. |```|!\[)", source[i + 1]):
             i += 1
             paragraph.append(source[i].strip())
         out.append("<p>" + inline(" ".join(paragraph)) + "</p>")

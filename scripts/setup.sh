@@ -12,10 +12,11 @@ packages=(
     libexpat1-dev
     # OSC service discovery
     libavahi-client-dev
-    # tests and benchmarks; the reference mixer of the CPU comparison, with the
-    # Python GTK bindings its package leaves out, and the profiler
+    # tests and benchmarks; the reference mixer and meter bridge of the CPU
+    # comparison, with the Python GTK bindings the mixer's package leaves out, and
+    # the profiler
     libgtest-dev libgmock-dev libbenchmark-dev
-    jack-mixer python3-gi python3-gi-cairo gir1.2-gtk-3.0 linux-perf
+    jack-mixer python3-gi python3-gi-cairo gir1.2-gtk-3.0 meterbridge linux-perf
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
     # a private PipeWire for the end-to-end tests of its JACK layer and ALSA plug-in

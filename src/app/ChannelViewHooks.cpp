@@ -1,12 +1,14 @@
 #include "app/ChannelViewHooks.h"
 
+#include "app/ChannelMenu.h"
+
 void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 {
     channels.onChannelsChanged = [&channels, v]
     {
         const auto names = channels.getShownNames();
-        v.strips.showChannels (names);
-        v.strips.showSelection (channels.getSelectedIndex());
+        v.inputs.showChannels (names);
+        v.inputs.showSelection (channels.getSelectedIndex());
 
         if (v.tracksTab != nullptr)
         {
@@ -20,20 +22,21 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 
     channels.onSelectionChanged = [v] (int index, ChangeOrigin origin)
     {
-        v.strips.showSelection (index);
+        v.inputs.showSelection (index);
         v.router.setSelectedInputChannel (index);
 
         if (v.tracksTab != nullptr)
             v.tracksTab->setSelectedChannel (index);
 
         v.remote.report ("/status/selected-channel", index < 0 ? 0 : index + 1, origin);
-
         v.showInputLabel();
     };
 
     channels.onNameChanged = [v] (int index, const juce::String& name, ChangeOrigin origin)
     {
-        v.strips.showName (index, name);
+        v.inputs.showName (index, name);
+        // The bridge shows no names: the header carries the selected one.
+        v.showInputLabel();
         v.remote.report ("/channel/" + juce::String (index + 1) + "/name", name, origin);
 
         if (v.tracksTab != nullptr)
@@ -46,20 +49,23 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
             v.tracksTab->updateChannelList (deviceNames);
     };
 
-    v.strips.onStripClicked = [&channels] (int index)
+    v.inputs.onInputClicked = [&channels] (int index)
     { channels.click (index); };
-    v.strips.onStripsWillChange = [v]
+    v.inputs.onMenuRequested = [&channels, &clips = v.clips] (int index, juce::Component& target)
+    { ChannelMenu::show (index, target, channels, clips); };
+    v.inputs.onMetersWillChange = [v]
     { v.publishLevelTargets (false, true); };
-    v.strips.onStripsChanged = [v]
+    v.inputs.onMetersChanged = [v]
     { v.publishLevelTargets (true, true); };
+    v.inputs.onViewSwitched = v.showInputLabel;
 }
 
-LevelTargets ChannelViewHooks::gatherLevelTargets (ChannelStripManager& strips, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withStrips, bool withTrackRows)
+LevelTargets ChannelViewHooks::gatherLevelTargets (ChannelViews& inputs, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withMeters, bool withTrackRows)
 {
     LevelTargets targets;
 
-    if (withStrips)
-        strips.addLevelTargets (targets);
+    if (withMeters)
+        inputs.addLevelTargets (targets);
 
     if (withTrackRows && tracksTab != nullptr)
         tracksTab->addLevelTargets (targets);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargets.h"
 #include "channels/ChannelModel.h"
-#include "channels/ChannelStripManager.h"
+#include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/TracksTabContent.h"
 #include "remote/RemoteCommands.h"
@@ -11,16 +12,18 @@
 #include <functional>
 #include <memory>
 
-/** Connects the channel model to its views: the strips, the Tracks rows, the
-    router, the header's label and the remote's feedback. [message thread]
+/** Connects the channel model to its views: the strips or the meter bridge, the
+    Tracks rows, the router, the header's label and the remote's reports; and the
+    views' menu to the model and the clip indicators. [message thread]
 */
 class ChannelViewHooks final
 {
 public:
-    /** The tab and the controller are looked up when needed: they may come later. */
+    /** The tab is looked up when needed: it may come later. */
     struct Views
     {
-        ChannelStripManager& strips;
+        ChannelViews& inputs;
+        ClipIndicators& clips;
         const juce::Component::SafePointer<TracksTabContent>& tracksTab;
         RemoteCommands& remote;
         AudioRouter& router;
@@ -32,7 +35,7 @@ public:
     static void connect (ChannelModel& channels, Views views);
 
     /** The level words of the meters that exist and stay, for the audio callback. */
-    static LevelTargets gatherLevelTargets (ChannelStripManager& strips, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withStrips, bool withTrackRows);
+    static LevelTargets gatherLevelTargets (ChannelViews& inputs, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withMeters, bool withTrackRows);
 
 private:
     ChannelViewHooks() = delete;

@@ -35,6 +35,13 @@ void MainCommands::fill (CommandTable& table, Actions actions)
     table.add ({ 5, "File", "Save As...", key ('S', command | shift), actions.saveFileAs });
     table.add ({ 6, "Edit", "Clear All Names", {}, actions.clearAllNames });
     addMonitorCommands (table, actions);
+
+    // Ticked while the bridge is shown whatever the window's size.
+    CommandTable::Command bridge { 14, "Edit", "Meter bridge", key ('B', command | shift), actions.toggleMeterBridge };
+    bridge.isTicked = actions.isMeterBridgeForced;
+    bridge.separatorBefore = true;
+    table.add (std::move (bridge));
+
     table.add ({ 7, "Help", "Check for Updates...", {}, actions.checkForUpdates });
 
     CommandTable::Command documentation { 8, "Help", "Documentation", {}, []

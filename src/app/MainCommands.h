@@ -24,6 +24,8 @@ public:
         std::function<void()> clearRecentFiles;
         std::function<void()> toggleDim, toggleMute, resetClipIndicators;
         std::function<bool()> isDimmed, isMuted;
+        std::function<void()> toggleMeterBridge;
+        std::function<bool()> isMeterBridgeForced;
     };
 
     static void fill (CommandTable& table, Actions actions);

@@ -11,7 +11,6 @@
 #include "app/RemoteHooks.h"
 #include "app/RemoteStatusHooks.h"
 #include "app/SessionHooks.h"
-#include "app/StripGridLayout.h"
 #include "app/TabFactories.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPanels.h"
@@ -63,7 +62,6 @@ void MainComponent::start()
 
     addAndMakeVisible (channelViewport);
     addChildComponent (noDeviceNotice);
-    channelViewport.setViewedComponent (&channelStripContainer, false);
     channelViewport.setScrollBarsShown (true, false);
 
     setSize (800, 600);
@@ -79,6 +77,7 @@ void MainComponent::start()
     // Before their hooks exist: a restored state is no change to report or save.
     monitorSwitches.setDim (appConfig.setup.outputDim);
     monitorSwitches.setMute (appConfig.setup.outputMute);
+    channelViews.setBridgeForced (appConfig.meterBridge);
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
 
@@ -148,7 +147,7 @@ void MainComponent::installDeviceHooks()
 
 void MainComponent::installChannelHooks()
 {
-    ChannelViewHooks::Views views { channelStripManager, tracksTab, remote, audioRouter, {}, {}, {} };
+    ChannelViewHooks::Views views { channelViews, clipIndicators, tracksTab, remote, audioRouter, {}, {}, {} };
     views.showInputLabel = [this]
     { updateInputChannelLabel(); };
     views.layOut = [this]
@@ -176,7 +175,7 @@ void MainComponent::installHeaderHooks()
 
 void MainComponent::installSessionHooks()
 {
-    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, outputGain, tabFrameworkManager, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
+    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, outputGain, tabFrameworkManager, channelViews, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
     session.onSaveProblemChanged = [this] (const juce::String& problem)
     { footer.setNotice ("settings", problem.isEmpty() ? problem : "Settings not saved: " + problem); };
 }
@@ -206,7 +205,7 @@ void MainComponent::installRemoteHooks()
 
 void MainComponent::installOSCHooks()
 {
-    RemoteStatusHooks::connect (*oscController, remote, oscSettingsTab, channelStripManager, outputMeter);
+    RemoteStatusHooks::connect (*oscController, remote, oscSettingsTab, channelViews, outputMeter);
 }
 
 void MainComponent::installCommands()
@@ -236,13 +235,17 @@ void MainComponent::installCommands()
     { session.forgetRecentFile (file); };
     actions.clearRecentFiles = [this]
     { session.clearRecentFiles(); };
+    actions.toggleMeterBridge = [this]
+    { channelViews.setBridgeForced (! channelViews.isBridgeForced()); };
+    actions.isMeterBridgeForced = [this]
+    { return channelViews.isBridgeForced(); };
     MonitorHooks::addCommands (actions, monitorSwitches, clipIndicators);
     MainCommands::fill (commands, std::move (actions));
 }
 
 void MainComponent::installMonitorHooks()
 {
-    MonitorHooks::Views views { channelStripManager, {}, {}, {} };
+    MonitorHooks::Views views { channelViews, {}, {}, {} };
     views.outputTab = [this]
     { return outputTab.getComponent(); };
     views.tracksTab = [this]
@@ -338,12 +341,15 @@ void MainComponent::showOverlay (ModalBase& overlay)
 //==============================================================================
 void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 {
-    levelTargets.publish (ChannelViewHooks::gatherLevelTargets (channelStripManager, tracksTab, outputMeter, withStrips, withTrackRows));
+    levelTargets.publish (ChannelViewHooks::gatherLevelTargets (channelViews, tracksTab, outputMeter, withStrips, withTrackRows));
 }
 
 void MainComponent::updateInputChannelLabel()
 {
-    header.getTrackNavigation().getChannelLabel().setText (channels.getInputLabel(), juce::dontSendNotification);
+    // The bridge shows numbers only: the header names the selected input as the strip would.
+    const auto label = channelViews.isBridgeShown() ? ChannelModel::makeInputChannelLabel (channels.getSelectedIndex(), channels.getShownNames())
+                                                    : channels.getInputLabel();
+    header.getTrackNavigation().getChannelLabel().setText (label, juce::dontSendNotification);
     header.getTrackNavigation().showClip (clipIndicators.isLatched (channels.getSelectedIndex()));
 }
 
@@ -375,22 +381,12 @@ void MainComponent::resized()
 
     tabFrameworkManager.setAvailableArea ({ 0, headerHeight, w, rest - footerHeight });
     tabFrameworkManager.calculateLayout();
-    layOutStrips (tabFrameworkManager.getCentreArea());
+    layOutInputs (tabFrameworkManager.getCentreArea());
 }
 
-void MainComponent::layOutStrips (juce::Rectangle<int> centre)
+void MainComponent::layOutInputs (juce::Rectangle<int> centre)
 {
-    const auto vw = juce::jmax (centre.getWidth() - 20, 0);
-    const auto vh = juce::jmax (centre.getHeight() - 20, 0);
-    channelViewport.setBounds (centre.getX() + 10, centre.getY() + 10, vw, vh);
-
-    juce::Array<juce::Component*> strips;
-
-    for (int i = 0; i < channelStripManager.getNumStrips(); ++i)
-        strips.add (channelStripManager.getStrip (i));
-
-    StripGridLayout::layOut (channelStripContainer, strips, vw, vh);
-
+    channelViews.layOut (centre.reduced (10));
     noDeviceNotice.setBounds (centre);
 }
 
@@ -412,7 +408,7 @@ void MainComponent::prepareToPlay (int, double newSampleRate)
         juce::Logger::writeToLog ("Audio device ready in prepareToPlay: " + device->getName());
         channels.setDeviceChannels (device->getInputChannelNames());
         channelStripsCreated = true;
-        juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelStripManager.getNumStrips()));
+        juce::Logger::writeToLog ("Channel strips created: " + juce::String (channelViews.getNumInputs()));
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "app/CommandTable.h"
 #include "app/DeviceSelectors.h"
 #include "app/TabFactories.h"
@@ -15,6 +16,7 @@
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
+#include "channels/MeterBridge.h"
 #include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
 #include "config/ConfigurationManager.h"
@@ -107,7 +109,7 @@ private:
     void showBugReportModal (bool afterCrash, const juce::String& crashLogPath);
     void updateFooter();
     void updateInputChannelLabel();
-    void layOutStrips (juce::Rectangle<int> centre);
+    void layOutInputs (juce::Rectangle<int> centre);
 
     /** Hands the audio callback the level words of the meters that exist and stay. */
     void publishLevelTargets (bool withStrips = true, bool withTrackRows = true);
@@ -131,6 +133,8 @@ private:
     juce::Component::SafePointer<TracksTabContent> tracksTab;
     AudioDeviceCoordinator deviceCoordinator { deviceManager, &selectors.input, &selectors.output, &selectors.pair };
     ChannelStripManager channelStripManager { channelStripContainer };
+    MeterBridge meterBridge;
+    ChannelViews channelViews { channelStripManager, channelStripContainer, meterBridge, channelViewport };
     ConfigurationManager configurationManager { &appConfig };
     TabFrameworkManager tabFrameworkManager;
     TabRegistry tabRegistry;

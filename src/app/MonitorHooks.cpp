@@ -19,7 +19,7 @@ void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, Re
 
     clips.onChanged = [&remote, views] (int index, bool latched)
     {
-        views.strips.showClip (index, latched);
+        views.inputs.showClip (index, latched);
 
         if (auto* tab = views.tracksTab())
             tab->showClip (index, latched);
@@ -27,7 +27,7 @@ void MonitorHooks::connect (MonitorSwitches& switches, ClipIndicators& clips, Re
         remote.report ("/channel/" + juce::String (index + 1) + "/clip", latched ? 1 : 0, ChangeOrigin::window());
         views.showSelectedClip();
     };
-    views.strips.onClipMarkClicked = [&clips] (int index)
+    views.inputs.onClipMarkClicked = [&clips] (int index)
     { clips.reset (index); };
     clips.startPolling();
 }

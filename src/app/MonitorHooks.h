@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "app/MainCommands.h"
 #include "audio/MonitorSwitches.h"
-#include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
 #include "channels/TracksTabContent.h"
 #include "remote/RemoteCommands.h"
@@ -11,7 +11,7 @@
 #include <functional>
 
 /** Connects dim, mute and the clip indicators to what shows and reports them: the
-    Output tab's buttons, the menu, the strips, the Tracks rows, the header and the
+    Output tab's buttons, the menu, the strips or the bridge, the Tracks rows, the header and the
     remote control's feedback. [message thread]
 */
 class MonitorHooks final
@@ -20,7 +20,7 @@ public:
     /** The views that may come and go, and the session, as the main component has them. */
     struct Views
     {
-        ChannelStripManager& strips;
+        ChannelViews& inputs;
         std::function<OutputControlsTabContent*()> outputTab;
         std::function<TracksTabContent*()> tracksTab;
         /** The selected input's clip state may have changed. */

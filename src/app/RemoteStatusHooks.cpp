@@ -5,7 +5,7 @@
 void RemoteStatusHooks::connect (OSCController& osc,
                                  RemoteCommands& remote,
                                  juce::Component::SafePointer<OSCSettingsTabContent>& tab,
-                                 ChannelStripManager& strips,
+                                 const ChannelViews& inputs,
                                  IntegratedOutputMeter*& outputMeter)
 {
     osc.onStatusChanged = [&osc, &tab] (bool listening, const juce::String& text)
@@ -27,13 +27,9 @@ void RemoteStatusHooks::connect (OSCController& osc,
             tab->setAdvertisingStatus (text);
     };
     // The positions the meters show now; the audio thread is not asked.
-    remote.readMeterLevels = [&strips, &outputMeter] (std::vector<float>& inputs, float& output)
+    remote.readMeterLevels = [&inputs, &outputMeter] (std::vector<float>& positions, float& output)
     {
-        inputs.resize ((size_t) strips.getNumStrips());
-
-        for (int i = 0; i < (int) inputs.size(); ++i)
-            inputs[(size_t) i] = AudioMeterBase::levelToPosition (strips.getStrip (i)->getDisplayLevel());
-
+        inputs.readPositions (positions);
         output = outputMeter != nullptr ? AudioMeterBase::levelToPosition (outputMeter->getDisplayLevel()) : 0.0f;
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/ChannelStripManager.h"
+#include "app/ChannelViews.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "remote/osc/OSCController.h"
 #include "ui/OSCSettingsTabContent.h"
@@ -16,7 +16,7 @@ public:
     static void connect (OSCController& osc,
                          RemoteCommands& remote,
                          juce::Component::SafePointer<OSCSettingsTabContent>& tab,
-                         ChannelStripManager& strips,
+                         const ChannelViews& inputs,
                          IntegratedOutputMeter*& outputMeter);
 
 private:

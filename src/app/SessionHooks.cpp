@@ -24,6 +24,7 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         config.setup.outputDim = p.router.isDimmed();
         config.setup.outputMute = p.router.isMuted();
         WindowPanels::capture (p.panels, config);
+        config.meterBridge = p.inputs.isBridgeForced();
         WindowPlacement::capture (p.window, config);
     };
 

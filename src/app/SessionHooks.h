@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChannelViews.h"
 #include "app/DeviceSelectors.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
@@ -35,6 +36,7 @@ public:
         MonitorSwitches& switches;
         OutputGain& gain;
         const TabFrameworkManager& panels;
+        const ChannelViews& inputs;
         const std::atomic<int>& routedPair;
         IntegratedOutputMeter* const& outputMeter;
         const juce::Component::SafePointer<TracksTabContent>& tracksTab;

@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-/** Builds the Tracks and Output tabs wired to the channels, the monitor and the
-    session, and wires the Audio I/O tab. [message thread]
+/** Builds the Tracks, Output and OSC tabs wired to the channels, the monitor, the
+    remote control and the session, and wires the Audio I/O tab. [message thread]
 */
 class TabFactories final
 {

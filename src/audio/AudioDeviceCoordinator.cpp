@@ -1,5 +1,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 
+#include "audio/ChannelMap.h"
+#include "audio/DeviceManager.h"
 #include "audio/OutputPairList.h"
 
 const juce::String AudioDeviceCoordinator::noDevice = "(No Device)";
@@ -7,6 +9,8 @@ const juce::String AudioDeviceCoordinator::noDevice = "(No Device)";
 namespace
 {
 constexpr int requestedChannels = 32;
+// Every input the routing and the meters reach: a 64-input stage box is heard whole.
+constexpr int requestedInputs = ChannelMap::maxChannels;
 
 juce::StringArray itemTexts (const juce::ComboBox& box)
 {
@@ -98,7 +102,7 @@ void AudioDeviceCoordinator::handleInputDeviceChanged()
         setup.inputDeviceName = name;
         setup.useDefaultInputChannels = false;
         setup.inputChannels.clear();
-        setup.inputChannels.setRange (0, requestedChannels, true);
+        setup.inputChannels.setRange (0, requestedInputs, true);
     }
     else
     {

@@ -7,24 +7,11 @@
 
 namespace
 {
-constexpr int numSegments = 24;
-
-/** How many segments, from the left, a meter position lights. */
-int litSegmentsAt (float position) noexcept
-{
-    int count = 0;
-
-    while (count < numSegments && position >= (float) (count + 1) / (float) numSegments)
-        ++count;
-
-    return count;
-}
-
 /** Width of one segment in a meter frame; they start at x = 16, 2 apart. In
     narrow strips it is negative and the segments run into one bar. */
 float segmentWidth (juce::Rectangle<float> frame) noexcept
 {
-    return (juce::jmax (0.0f, frame.getWidth() - 8.0f) - 46.0f) / (float) numSegments;
+    return (juce::jmax (0.0f, frame.getWidth() - 8.0f) - 46.0f) / (float) InputMeter::numSegments;
 }
 
 /** The pixels segment i may touch, lit or not, its glow included. Segments of
@@ -56,84 +43,14 @@ void fillEdgeHighlight (juce::Graphics& g, float y, float w, float t, juce::Colo
 } // namespace
 
 ChannelStrip::ChannelStrip (int channelIndexToShow, const juce::String& name)
-    : channelIndex (channelIndexToShow), channelName (name)
+    : InputMeter (channelIndexToShow, name)
 {
-}
-
-void ChannelStrip::setName (const juce::String& newName)
-{
-    if (newName == channelName)
-        return;
-
-    channelName = newName;
-    repaint();
-}
-
-void ChannelStrip::setSelected (bool shouldBeSelected)
-{
-    if (shouldBeSelected == isSelected)
-        return;
-
-    isSelected = shouldBeSelected;
-    glowNeedsUpdate = true;
-    repaint();
-}
-
-void ChannelStrip::setClipped (bool shouldShowClip)
-{
-    if (shouldShowClip == clipped)
-        return;
-
-    clipped = shouldShowClip;
-    repaint();
 }
 
 //==============================================================================
 void ChannelStrip::resized()
 {
     glowNeedsUpdate = true;
-}
-
-void ChannelStrip::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void ChannelStrip::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void ChannelStrip::mouseDown (const juce::MouseEvent& e)
-{
-    // The mark is a small target: a little slack around it still counts.
-    const auto mark = getClipMarkArea ((float) getWidth(), (float) getHeight()).expanded (4.0f);
-
-    if (clipped && mark.contains (e.position))
-    {
-        if (onClipMarkClicked)
-            onClipMarkClicked (channelIndex);
-
-        return;
-    }
-
-    if (onClick)
-        onClick (channelIndex);
-}
-
-std::unique_ptr<juce::AccessibilityHandler> ChannelStrip::createAccessibilityHandler()
-{
-    return std::make_unique<juce::AccessibilityHandler> (
-        *this,
-        juce::AccessibilityRole::button,
-        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
-                                                [this]
-                                                {
-                                                    if (onClick)
-                                                        onClick (channelIndex);
-                                                }));
 }
 
 //==============================================================================
@@ -299,8 +216,7 @@ void ChannelStrip::paintSegments (juce::Graphics& g, float w, float h, int litCo
 
         const auto x = 16.0f + (float) i * (s + 2.0f);
 
-        const auto threshold = (float) (i + 1) / (float) numSegments;
-        const auto colour = threshold < 0.66f ? MeterLow : (threshold < 0.83f ? MeterMid : MeterHigh);
+        const auto colour = segmentColour (i);
 
         if (i < litCount)
         {

@@ -1,45 +1,23 @@
 #pragma once
 
-#include "channels/AudioMeterBase.h"
-
-#include <functional>
+#include "channels/InputMeter.h"
 
 /** The tile of one input channel: its number and name, a 24-segment meter, a
     red clip mark while its clip indicator is latched, and a click that chooses it
-    for monitoring (a click on the mark resets the indicator instead).
+    for monitoring (a click on the mark resets the indicator instead, a right click
+    asks for the channel's menu).
 */
-class ChannelStrip final : public AudioMeterBase
+class ChannelStrip final : public InputMeter
 {
 public:
     ChannelStrip (int channelIndexToShow, const juce::String& name);
 
-    /** Changes the shown channel name (not the component's own name). */
-    void setName (const juce::String& newName) override;
-
-    int getChannelIndex() const noexcept { return channelIndex; }
-    const juce::String& getChannelName() const noexcept { return channelName; }
-
-    void setSelected (bool shouldBeSelected);
-    bool getSelected() const noexcept { return isSelected; }
-    bool getHovered() const noexcept { return isHovered; }
-
     /** The cached selection glow, rendered again only after a selection or size change. */
     const juce::Image& getGlowImage() const noexcept { return glowImage; }
-
-    void setClipped (bool shouldShowClip);
-    bool isClipped() const noexcept { return clipped; }
-
-    std::function<void (int)> onClick;
-    /** The clip mark was clicked: the channel's indicator is to be reset. */
-    std::function<void (int)> onClipMarkClicked;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     /** Where the label and the meter frame go in a strip of this size. */
     static juce::Rectangle<float> getLabelArea (float w, float h) noexcept;
@@ -51,6 +29,8 @@ public:
     static juce::Rectangle<int> getSegmentArea (int w, int h) noexcept;
 
 private:
+    juce::Rectangle<float> getClipMarkBounds() const noexcept override { return getClipMarkArea ((float) getWidth(), (float) getHeight()); }
+    void selectionChanged() override { glowNeedsUpdate = true; }
     juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const override;
     void paintBackground (juce::Graphics&, float w, float h) const;
     void paintLabel (juce::Graphics&, float w, float h) const;
@@ -61,11 +41,6 @@ private:
     void paintSelectionGlow (juce::Graphics&, float w, float h, bool withRing);
     void renderGlowImage();
 
-    const int channelIndex;
-    juce::String channelName;
-    bool isSelected = false;
-    bool isHovered = false;
-    bool clipped = false;
     juce::Image glowImage;
     bool glowNeedsUpdate = true;
 

@@ -63,6 +63,11 @@ void ChannelStripManager::showChannels (const juce::StringArray& names)
             if (onClipMarkClicked)
                 onClipMarkClicked (index);
         };
+        strip->onMenuRequested = [this] (int index, juce::Component& target)
+        {
+            if (onMenuRequested)
+                onMenuRequested (index, target);
+        };
         stripContainer.addAndMakeVisible (*strip);
         strips.push_back (std::move (strip));
     }

@@ -32,6 +32,7 @@ public:
     //==============================================================================
     std::function<void (int index)> onStripClicked;
     std::function<void (int index)> onClipMarkClicked;
+    std::function<void (int index, juce::Component& strip)> onMenuRequested;
 
     /** Before any strip is destroyed, and after a new set exists: the audio callback
         must stop reaching the old strips first. */

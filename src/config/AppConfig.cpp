@@ -45,6 +45,7 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readInt (e, "windowWidth", windowWidth);
     SetupRecordXml::readInt (e, "windowHeight", windowHeight);
     SetupRecordXml::readBool (e, "windowShown", windowShown);
+    SetupRecordXml::readBool (e, "meterBridge", meterBridge);
 
     recentFiles.clear();
 
@@ -81,6 +82,7 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     document->setAttribute ("windowShown", windowShown ? "1" : "0");
 
     SetupRecordXml::writeOSC (setup.osc, *document);
+    document->setAttribute ("meterBridge", meterBridge ? "1" : "0");
     SetupRecordXml::writeNames (setup, *document, words);
 
     if (! recentFiles.isEmpty())

@@ -27,6 +27,8 @@ struct AppConfig
     int windowHeight = 0;
     /** Whether the window was shown: a session manager's run starts hidden unless it was. */
     bool windowShown = false;
+    /** The meter bridge is shown whatever the window's size. */
+    bool meterBridge = false;
     juce::StringArray recentFiles;
 
     /** "config.xml" in the "Audio Corvane" folder of the user's application data,

@@ -3,10 +3,12 @@
 // Set CORVANE_WRITE_METER_SNAPSHOTS to a folder to write the pictures there instead.
 
 #include "channels/ChannelStrip.h"
+#include "channels/CompactMeter.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/MiniMeter.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
+#include "support/PinnedFonts.h"
 #include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@ enum class Kind
     strip,
     selectedStrip,
     output,
-    mini
+    mini,
+    compact,
+    selectedCompact
 };
 
 struct SnapshotCase
@@ -43,6 +47,12 @@ std::unique_ptr<AudioMeterBase> makeMeter (const SnapshotCase& c)
         meter = std::make_unique<IntegratedOutputMeter>();
     else if (c.kind == Kind::mini)
         meter = std::make_unique<MiniMeter>();
+    else if (c.kind == Kind::compact || c.kind == Kind::selectedCompact)
+    {
+        auto compact = std::make_unique<CompactMeter> (36, "Overheads");
+        compact->setSelected (c.kind == Kind::selectedCompact);
+        meter = std::move (compact);
+    }
     else
     {
         auto strip = std::make_unique<ChannelStrip> (6, "Overheads");
@@ -81,10 +91,14 @@ juce::File snapshotFile (const char* name)
 
 class MeterSnapshot : public ::testing::TestWithParam<SnapshotCase>
 {
+protected:
+    // The labels are drawn with a font file the test names, not whatever is installed.
+    PinnedFonts fonts;
 };
 
 TEST_P (MeterSnapshot, LooksAsItAlwaysDid)
 {
+    ASSERT_TRUE (fonts.isPinned());
     const auto& c = GetParam();
     auto meter = makeMeter (c);
     const auto image = render (*meter, c.scale);
@@ -152,6 +166,8 @@ struct IncrementalCase
 
 class MeterRepaintArea : public ::testing::TestWithParam<IncrementalCase>
 {
+protected:
+    PinnedFonts fonts;
 };
 
 TEST_P (MeterRepaintArea, PaintingOnlyWhatTicksAskForGivesTheFullPicture)
@@ -199,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P (Meters,
                                              IncrementalCase { "StripDoubleScale", Kind::strip, 131, 97, 2.0f },
                                              IncrementalCase { "Output", Kind::output, 150, 216, 1.0f },
                                              IncrementalCase { "Mini", Kind::mini, 40, 6, 1.0f },
-                                             IncrementalCase { "MiniDoubleScale", Kind::mini, 120, 8, 2.0f }),
+                                             IncrementalCase { "MiniDoubleScale", Kind::mini, 120, 8, 2.0f },
+                                             IncrementalCase { "Compact", Kind::compact, 20, 161, 1.0f },
+                                             IncrementalCase { "SelectedCompactDoubleScale", Kind::selectedCompact, 18, 60, 2.0f }),
                           CaseName {});
 } // namespace

@@ -25,6 +25,7 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
     config.rightPanelVisible = true;
     config.bottomPanelSize = 210;
     config.setup.osc.enabled = true;
+    config.meterBridge = true;
     config.recentFiles = { "/tmp/a.corvane", "/tmp/b.corvane" };
 
     juce::TemporaryFile file (".xml");
@@ -35,6 +36,9 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
     EXPECT_TRUE (text.contains ("<AudioCorvaneConfig version=\"1\" selectedInputDevice=\"system\" selectedOutputDevice=\"Out &lt;A&amp;B&gt;\"\r\n"));
     EXPECT_TRUE (text.contains ("outputGain=\"1.0\""));
     EXPECT_TRUE (text.contains ("leftPanelVisible=\"1\""));
+    // Added after every attribute that was there before it.
+    EXPECT_GT (text.indexOf ("meterBridge=\"1\""), text.indexOf ("oscFeedbackPort=\"9001\""));
+    EXPECT_LT (text.indexOf ("meterBridge=\"1\""), text.indexOf ("<CustomChannelNames>"));
     EXPECT_LT (text.indexOf ("index=\"0\""), text.indexOf ("index=\"3\"")); // ascending indices
     EXPECT_TRUE (text.contains ("  <CustomChannelNames>\r\n    <Channel index=\"0\" name=\"Vox\"/>"));
     EXPECT_TRUE (text.contains ("<File path=\"/tmp/a.corvane\"/>"));
@@ -46,6 +50,7 @@ TEST (SessionFile, AFullRecordIsWrittenInTheFixedOrderAndReadBack)
     EXPECT_EQ (back.setup.trackNames, config.setup.trackNames);
     EXPECT_TRUE (back.rightPanelVisible);
     EXPECT_EQ (back.bottomPanelSize, 210);
+    EXPECT_TRUE (back.meterBridge);
     EXPECT_EQ (back.recentFiles, config.recentFiles);
 }
 

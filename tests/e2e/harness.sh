@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shared set-up for end-to-end tests: a private JACK dummy server (8 in, 8 out),
+# Shared set-up for end-to-end tests: a private JACK dummy server (8 in, 8 out;
+# E2E_JACK_INPUTS asks for another number of inputs),
 # a private Xvfb display, a temporary HOME and the app under test. Everything
 # started here is stopped on exit, also when the test fails.
 
@@ -60,7 +61,7 @@ e2e_start_jack() {
     local attempt
     for attempt in 1 2; do
         # Synchronous mode: a late block is waited for, never read half-processed.
-        jackd --no-realtime --sync -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 8 -P 8 \
+        jackd --no-realtime --sync -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C "${E2E_JACK_INPUTS:-8}" -P 8 \
             > "$E2E_TMP/jackd.out" 2>&1 &
         E2E_JACK_PID=$!
         E2E_PIDS+=($E2E_JACK_PID)

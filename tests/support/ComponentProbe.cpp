@@ -4,14 +4,14 @@
 
 namespace ComponentProbe
 {
-juce::MouseEvent mouseAt (juce::Component& component, int x, int y)
+juce::MouseEvent mouseAt (juce::Component& component, int x, int y, juce::ModifierKeys modifiers)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> position ((float) x, (float) y);
 
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
                              position,
-                             juce::ModifierKeys(),
+                             modifiers,
                              0.0f,
                              0.0f,
                              0.0f,

@@ -6,7 +6,7 @@
     its painting over a known background. */
 namespace ComponentProbe
 {
-juce::MouseEvent mouseAt (juce::Component& component, int x, int y);
+juce::MouseEvent mouseAt (juce::Component& component, int x, int y, juce::ModifierKeys modifiers = {});
 
 /** Paints the component over a filled background into an image of its size. */
 juce::Image snapshot (juce::Component& component, juce::Colour background);

@@ -25,6 +25,8 @@ struct MainWindowProbe
     AboutModal& about() noexcept { return main->aboutModal; }
     BugReportModal& bugReport() noexcept { return main->bugReportModal; }
     ChannelStripManager& strips() noexcept { return main->channelStripManager; }
+    MeterBridge& bridge() noexcept { return main->meterBridge; }
+    ChannelViews& inputs() noexcept { return main->channelViews; }
     ChannelModel& channels() noexcept { return main->channels; }
     TabFrameworkManager& panels() noexcept { return main->tabFrameworkManager; }
     AudioRouter& router() noexcept { return main->audioRouter; }
