@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Checks the include graph of src/: nothing below app/ includes app/; remote/ includes
-# nothing from channels/ or ui/; platform/ is the lowest
-# folder (its one way up is the hardened XML reader it parses the bundle with).
+# nothing from channels/ or ui/; platform/ is the lowest folder.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -15,7 +14,7 @@ while IFS= read -r line; do fail "$line"; done < <(
     grep -rnE '#include "(channels|ui)/' remote --include='*.h' --include='*.cpp' || true)
 
 while IFS= read -r line; do fail "$line"; done < <(
-    grep -rn '#include "' platform | grep -vE '#include "(platform/|config/SafeXml\.h")' || true)
+    grep -rn '#include "' platform | grep -v '#include "platform/' || true)
 
 # The remote control needs no GUI module.
 while IFS= read -r line; do fail "$line"; done < <(
