@@ -1,4 +1,4 @@
-#include "diagnostics/BugReportModal.h"
+#include "ui/BugReportModal.h"
 
 #include "diagnostics/BugReportWriter.h"
 #include "platform/DesktopOpener.h"
