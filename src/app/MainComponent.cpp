@@ -19,9 +19,9 @@
 #include "app/WindowPlacement.h"
 #include "audio/SelectedChannelsDeviceType.h"
 #include "diagnostics/ErrorHandler.h"
+#include "look/ColorScheme.h"
 #include "platform/BundleInfo.h"
 #include "platform/GainScale.h"
-#include "ui/ColorScheme.h"
 #include "ui/DeviceSettingsTabContent.h"
 #include "ui/PlaceholderTabContent.h"
 

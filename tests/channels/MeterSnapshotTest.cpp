@@ -5,9 +5,9 @@
 #include "channels/ChannelStrip.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/MiniMeter.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "look/DefaultLookAndFeel.h"
 #include "support/FakeAudioDevices.h"
-#include "ui/DefaultLookAndFeel.h"
 #include "ui/OutputControlsTabContent.h"
 
 #include <memory>

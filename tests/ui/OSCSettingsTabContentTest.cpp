@@ -1,5 +1,5 @@
 #include "ui/OSCSettingsTabContent.h"
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 #include <gtest/gtest.h>
 
