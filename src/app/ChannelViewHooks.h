@@ -3,8 +3,8 @@
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
 #include "channels/ChannelStripManager.h"
-#include "channels/TracksTabContent.h"
 #include "remote/osc/OSCController.h"
+#include "ui/TracksTabContent.h"
 
 #include <functional>
 #include <memory>

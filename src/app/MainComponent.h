@@ -13,7 +13,6 @@
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
-#include "channels/TracksTabContent.h"
 #include "config/AppConfig.h"
 #include "config/ConfigurationManager.h"
 #include "config/SessionKeeper.h"
@@ -28,6 +27,7 @@
 #include "ui/OSCSettingsTabContent.h"
 #include "ui/TabFrameworkManager.h"
 #include "ui/TabRegistry.h"
+#include "ui/TracksTabContent.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>

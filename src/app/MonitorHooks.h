@@ -4,9 +4,9 @@
 #include "audio/MonitorSwitches.h"
 #include "channels/ChannelStripManager.h"
 #include "channels/ClipIndicators.h"
-#include "channels/TracksTabContent.h"
 #include "remote/osc/OSCController.h"
 #include "ui/OutputControlsTabContent.h"
+#include "ui/TracksTabContent.h"
 
 #include <functional>
 
