@@ -401,7 +401,9 @@ void OSCController::applySettings (const OSCSettings& newSettings)
     if (! newSettings.enabled)
         return stopListening();
 
-    if (listening.load() && listeningPort.load() == newSettings.listenPort && listenLoopbackOnly == newSettings.loopbackOnly)
+    // The port asked for, not the one bound: after a fallback the same settings again
+    // (a configuration loaded, say) must keep the server and its subscribers.
+    if (listening.load() && requestedPort == newSettings.listenPort && listenLoopbackOnly == newSettings.loopbackOnly)
         return;
 
     stopListening();
@@ -417,6 +419,7 @@ void OSCController::applySettings (const OSCSettings& newSettings)
             continue;
 
         listenLoopbackOnly = newSettings.loopbackOnly;
+        requestedPort = first;
         listeningPort.store (port);
         listening.store (true);
         advertiser.advertise (port);

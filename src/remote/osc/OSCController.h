@@ -136,6 +136,8 @@ private:
     std::optional<OSCEndpoint> currentSender;
     std::optional<OSCEndpoint> feedbackTarget;
     bool listenLoopbackOnly = false;
+    /** The listen port of the settings applied last; the bound one may be a fallback. */
+    int requestedPort = 0;
     bool applyingRemoteChange = false;
     std::atomic<int> listeningPort { 0 };
     std::atomic<bool> listening { false };
