@@ -422,7 +422,7 @@ void OSCController::applySettings (const OSCSettings& newSettings)
         requestedPort = first;
         listeningPort.store (port);
         listening.store (true);
-        advertiser.advertise (port);
+        advertiser.advertise (port, newSettings.loopbackOnly);
         reportStatus (true,
                       port == first ? "Listening on port " + juce::String (port)
                                     : "Port " + juce::String (first) + " in use, listening on " + juce::String (port));
