@@ -59,7 +59,7 @@ void OSCController::handleMessage (const OSCDecodedMessage& message, const std::
 
     // A far-away (perhaps forged) source gets nothing back but what the target gets.
     const auto saved = currentSender;
-    currentSender = sender.has_value() && nearby.isNearby (sender->address) ? sender : std::nullopt;
+    currentSender = sender.has_value() && nearby.isNearby (*sender) ? sender : std::nullopt;
     dispatch (message);
     currentSender = saved;
 }
