@@ -4,13 +4,15 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "channels/ChannelModel.h"
+#include "channels/ClipIndicators.h"
 #include "remote/osc/OSCController.h"
 
 #include <atomic>
 #include <functional>
 
 /** Connects the device lists to the coordinator, and the coordinator's changes to
-    the channels, the routed pair and what shows the devices. [message thread]
+    the channels, their clip indicators, the routed pair and what shows the devices.
+    [message thread]
 */
 class DeviceHooks final
 {
@@ -19,6 +21,7 @@ public:
     {
         juce::AudioDeviceManager& deviceManager;
         ChannelModel& channels;
+        ClipIndicators& clips;
         AudioRouter& router;
         std::atomic<int>& routedPair;
         /** Looked up when needed: it comes later. */

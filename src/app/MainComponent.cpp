@@ -137,7 +137,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, audioRouter, currentOutputPair, oscController, {}, {} };
+    DeviceHooks::Parts parts { deviceManager, channels, clipIndicators, audioRouter, currentOutputPair, oscController, {}, {} };
     parts.layOut = [this]
     { resized(); };
     parts.showDevices = [this]
