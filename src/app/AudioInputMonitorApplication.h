@@ -2,10 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "app/QuitSignalWatcher.h"
+#include "look/DefaultLookAndFeel.h"
 #include "nsm/NsmClient.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SessionLock.h"
-#include "ui/DefaultLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/DeviceSelectors.h"
 #include "channels/ChannelModel.h"
-#include "diagnostics/BugReportModal.h"
 #include "diagnostics/BugReportWriter.h"
+#include "ui/BugReportModal.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

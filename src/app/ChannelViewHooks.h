@@ -6,8 +6,8 @@
 #include "channels/ChannelModel.h"
 #include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
-#include "channels/TracksTabContent.h"
 #include "remote/RemoteCommands.h"
+#include "ui/TracksTabContent.h"
 
 #include <functional>
 #include <memory>

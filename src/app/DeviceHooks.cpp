@@ -19,6 +19,9 @@ void DeviceHooks::connect (DeviceSelectors& selectors, AudioDeviceCoordinator& d
 
     devices.onInputDeviceChanged = [p]
     {
+        // A latch belongs to an input of the device that clipped: another device, or
+        // none, starts clean, before its strips exist.
+        p.clips.resetAll();
         auto* device = p.deviceManager.getCurrentAudioDevice();
         p.channels.setDeviceChannels (device != nullptr ? std::optional<juce::StringArray> (device->getInputChannelNames()) : std::nullopt);
         showNoDeviceNotice (p);

@@ -5,6 +5,7 @@
 #include "audio/AudioRouter.h"
 #include "audio/OutputPair.h"
 #include "channels/ChannelModel.h"
+#include "channels/ClipIndicators.h"
 #include "remote/RemoteCommands.h"
 #include "ui/NoDeviceNotice.h"
 
@@ -12,7 +13,7 @@
 #include <functional>
 
 /** Connects the device lists to the coordinator, and the coordinator's changes to
-    the channels, the routed pair, the no-device notice and what shows the devices.
+    the channels, their clip indicators, the routed pair, the no-device notice and what shows the devices.
     [message thread]
 */
 class DeviceHooks final
@@ -22,6 +23,7 @@ public:
     {
         juce::AudioDeviceManager& deviceManager;
         ChannelModel& channels;
+        ClipIndicators& clips;
         OutputPair& pair;
         RemoteCommands& remote;
         std::function<void()> layOut;

@@ -17,9 +17,9 @@
 #include "app/WindowPlacement.h"
 #include "audio/SelectedChannelsDeviceType.h"
 #include "diagnostics/ErrorHandler.h"
+#include "look/ColorScheme.h"
 #include "platform/BundleInfo.h"
 #include "platform/GainScale.h"
-#include "ui/ColorScheme.h"
 #include "ui/DeviceSettingsTabContent.h"
 #include "ui/PlaceholderTabContent.h"
 
@@ -137,7 +137,7 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::installDeviceHooks()
 {
-    DeviceHooks::Parts parts { deviceManager, channels, outputPair, remote, {}, {}, noDeviceNotice };
+    DeviceHooks::Parts parts { deviceManager, channels, clipIndicators, outputPair, remote, {}, {}, noDeviceNotice };
     parts.layOut = [this]
     { resized(); };
     parts.showDevices = [this]

@@ -4,9 +4,9 @@
 #include "app/MainCommands.h"
 #include "audio/MonitorSwitches.h"
 #include "channels/ClipIndicators.h"
-#include "channels/TracksTabContent.h"
 #include "remote/RemoteCommands.h"
 #include "ui/OutputControlsTabContent.h"
+#include "ui/TracksTabContent.h"
 
 #include <functional>
 

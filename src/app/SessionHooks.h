@@ -8,12 +8,12 @@
 #include "audio/OutputGain.h"
 #include "channels/ChannelModel.h"
 #include "channels/IntegratedOutputMeter.h"
-#include "channels/TracksTabContent.h"
 #include "config/ConfigurationManager.h"
 #include "config/SessionKeeper.h"
 #include "remote/osc/OSCController.h"
 #include "ui/OSCSettingsTabContent.h"
 #include "ui/TabFrameworkManager.h"
+#include "ui/TracksTabContent.h"
 
 #include <atomic>
 #include <memory>

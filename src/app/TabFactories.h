@@ -7,12 +7,12 @@
 #include "channels/ChannelModel.h"
 #include "channels/ClipIndicators.h"
 #include "channels/IntegratedOutputMeter.h"
-#include "channels/TracksTabContent.h"
 #include "config/SessionKeeper.h"
 #include "remote/osc/OSCController.h"
 #include "ui/OSCSettingsTabContent.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/TabContent.h"
+#include "ui/TracksTabContent.h"
 
 #include <functional>
 #include <memory>

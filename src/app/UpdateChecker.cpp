@@ -1,9 +1,9 @@
 #include "app/UpdateChecker.h"
 
-#include "config/SafeXml.h"
 #include "diagnostics/CrashHandler.h"
 #include "platform/BundleInfo.h"
 #include "platform/DesktopOpener.h"
+#include "platform/SafeXml.h"
 
 #include <atomic>
 #include <cstdlib>

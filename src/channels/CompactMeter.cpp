@@ -1,7 +1,7 @@
 #include "channels/CompactMeter.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 CompactMeter::CompactMeter (int channelIndexToShow, const juce::String& name)
     : InputMeter (channelIndexToShow, name)

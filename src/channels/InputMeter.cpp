@@ -1,6 +1,6 @@
 #include "channels/InputMeter.h"
 
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 InputMeter::InputMeter (int channelIndexToShow, const juce::String& name)
     : channelIndex (channelIndexToShow), channelName (name)

@@ -1,6 +1,6 @@
 #include "channels/MiniMeter.h"
 
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "channels/TrackListItem.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 TrackListItem::TrackListItem (int channelIndexToShow, const juce::String& initialName)
     : channelIndex (channelIndexToShow), name (initialName)

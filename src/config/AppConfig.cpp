@@ -1,9 +1,9 @@
 #include "config/AppConfig.h"
 
 #include "config/RecentFilesManager.h"
-#include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/SafeXml.h"
 #include "platform/SessionName.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "config/ConfigFile.h"
 
-#include "config/SafeXml.h"
 #include "config/SetupRecordXml.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/SafeXml.h"
 
 namespace
 {

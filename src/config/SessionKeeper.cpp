@@ -1,8 +1,8 @@
 #include "config/SessionKeeper.h"
 
-#include "config/SafeXml.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/GainScale.h"
+#include "platform/SafeXml.h"
 #include "platform/SessionName.h"
 
 #include <cmath>

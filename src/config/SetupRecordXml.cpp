@@ -1,6 +1,6 @@
 #include "config/SetupRecordXml.h"
 
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "platform/BundleInfo.h"
 
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 
 juce::File BundleInfo::getBundleFolder()
 {

@@ -1,8 +1,8 @@
 #include "ui/AboutModal.h"
 
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 #include "platform/BundleInfo.h"
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "ui/DeviceSettingsTabContent.h"
 
 #include "audio/DeviceChannelRules.h"
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 const juce::String DeviceSettingsTabContent::pipeWireNoteText =
     "PipeWire's ALSA device carries inputs 1-2 and outputs 1-2 only. Every channel of an interface "

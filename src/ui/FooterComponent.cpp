@@ -1,7 +1,7 @@
 #include "ui/FooterComponent.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 FooterComponent::FooterComponent()
 {

@@ -1,8 +1,8 @@
 #include "ui/HeaderComponent.h"
 
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 #include "platform/BundleInfo.h"
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
 
 HeaderComponent::HeaderComponent (const juce::File& logoFile)
 {

@@ -1,6 +1,6 @@
 #include "ui/ModalBase.h"
 
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 ModalBase::ModalBase()
 {

@@ -1,7 +1,7 @@
 #include "ui/NoDeviceNotice.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 NoDeviceNotice::NoDeviceNotice()
 {

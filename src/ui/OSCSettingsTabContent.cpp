@@ -1,7 +1,7 @@
 #include "ui/OSCSettingsTabContent.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 #include <cstdlib>
 
@@ -66,6 +66,8 @@ OSCSettingsTabContent::OSCSettingsTabContent()
     remoteInfoLabel.setJustificationType (juce::Justification::centredRight);
     listenOnBox.onChange = [this]
     {
+        showAddress();
+
         if (onLoopbackOnlyChanged)
             onLoopbackOnlyChanged (listenOnBox.getSelectedId() == 2);
     };
@@ -109,24 +111,44 @@ void OSCSettingsTabContent::setBoundPort (int port)
 void OSCSettingsTabContent::setStatus (bool isListening, const juce::String& text)
 {
     listening = isListening;
-
-    auto line = juce::String::fromUTF8 (isListening ? "● " : "○ ") + text;
-
-    if (isListening && localAddress.isNotEmpty())
-        line << " on " << localAddress << ":" << shownPort();
-
-    statusValueLabel.setText (line, juce::dontSendNotification);
-    statusValueLabel.setColour (juce::Label::textColourId, isListening ? ColorScheme::Success : ColorScheme::TextSecondary);
+    statusText = text;
+    showStatus();
 
     const auto buttonText = copyButton.getButtonText();
 
-    if (localAddress.isNotEmpty() && buttonText != "Copy to Clipboard" && buttonText != "Copied!")
-        copyButton.setButtonText ("Copy " + localAddress + ":" + juce::String (shownPort()));
+    if (shownAddress().isNotEmpty() && buttonText != "Copy to Clipboard" && buttonText != "Copied!")
+        copyButton.setButtonText ("Copy " + shownAddress() + ":" + juce::String (shownPort()));
+}
+
+void OSCSettingsTabContent::showStatus()
+{
+    auto line = juce::String::fromUTF8 (listening ? "● " : "○ ") + statusText;
+
+    if (listening && shownAddress().isNotEmpty())
+        line << " on " << shownAddress() << ":" << shownPort();
+
+    statusValueLabel.setText (line, juce::dontSendNotification);
+    statusValueLabel.setColour (juce::Label::textColourId, listening ? ColorScheme::Success : ColorScheme::TextSecondary);
+}
+
+juce::String OSCSettingsTabContent::shownAddress() const
+{
+    // A server of this computer only is reached on loopback, whatever the network's address.
+    return listenOnBox.getSelectedId() == 2 ? "127.0.0.1" : localAddress;
+}
+
+void OSCSettingsTabContent::showAddress()
+{
+    showStatus();
+
+    if (shownAddress().isNotEmpty())
+        copyButton.setButtonText ("Copy " + shownAddress() + ":" + juce::String (shownPort()));
 }
 
 void OSCSettingsTabContent::setLoopbackOnly (bool loopbackOnly)
 {
     listenOnBox.setSelectedId (loopbackOnly ? 2 : 1, juce::dontSendNotification);
+    showAddress();
 }
 
 void OSCSettingsTabContent::setSubscriberCount (int stateSubscribers, int meterCount)
@@ -167,9 +189,7 @@ juce::String OSCSettingsTabContent::findLocalAddress()
 void OSCSettingsTabContent::setLocalAddress (const juce::String& address)
 {
     localAddress = address;
-
-    if (localAddress.isNotEmpty())
-        copyButton.setButtonText ("Copy " + localAddress + ":" + juce::String (shownPort()));
+    showAddress();
 }
 
 //==============================================================================
@@ -212,7 +232,7 @@ void OSCSettingsTabContent::textEditorFocusLost (juce::TextEditor& editor)
 
 void OSCSettingsTabContent::copyToClipboard()
 {
-    juce::SystemClipboard::copyTextToClipboard (localAddress + ":" + juce::String (shownPort()));
+    juce::SystemClipboard::copyTextToClipboard (shownAddress() + ":" + juce::String (shownPort()));
     copyButton.setButtonText ("Copied!");
 
     juce::Timer::callAfterDelay (2000, [safeThis = juce::Component::SafePointer<OSCSettingsTabContent> (this)]

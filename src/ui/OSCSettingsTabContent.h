@@ -32,7 +32,8 @@ public:
         button name; after a fallback it differs from the requested one. */
     void setBoundPort (int port);
 
-    /** Shows this machine's address; empty when it has none besides loopback. */
+    /** Shows this machine's address (for every interface; "This computer only" shows
+        127.0.0.1); empty when it has none besides loopback. */
     void setLocalAddress (const juce::String& address);
     /** The first IPv4 address of this machine that is not 127.0.0.1, or empty. */
     static juce::String findLocalAddress();
@@ -61,6 +62,11 @@ public:
 private:
     void commit (juce::TextEditor& editor);
     int shownPort() const noexcept;
+    /** 127.0.0.1 for "This computer only", else this machine's address. */
+    juce::String shownAddress() const;
+    void showStatus();
+    /** The status line and the copy button after the address or the choice changed. */
+    void showAddress();
     void showRemoteInfo();
 
     juce::ToggleButton enableToggle { "Enable OSC" };
@@ -71,6 +77,7 @@ private:
     juce::TextEditor listenPortEditor, feedbackIPEditor, feedbackPortEditor;
     juce::TextButton copyButton { "Copy to Clipboard" };
     juce::String localAddress;
+    juce::String statusText;
     int listenPort = 9000;
     int boundPort = 0;
     bool listening = false;

@@ -1,7 +1,7 @@
 #include "ui/PlaceholderTabContent.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 PlaceholderTabContent::PlaceholderTabContent (const juce::String& nameToShow, juce::Colour tintToUse)
     : name (nameToShow), tint (tintToUse)

@@ -1,6 +1,6 @@
 #include "ui/ResizeHandle.h"
 
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 void ResizeHandle::paint (juce::Graphics& g)
 {

@@ -1,7 +1,7 @@
 #include "ui/TabBar.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 void TabBar::setActionButton (juce::Component* newButton)
 {

@@ -3,12 +3,12 @@
 
 #include "app/MainWindow.h"
 #include "app/MainComponent.h"
+#include "look/ColorScheme.h"
+#include "look/DefaultLookAndFeel.h"
 #include "platform/LogsFolder.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
 #include "support/MessagePump.h"
-#include "ui/ColorScheme.h"
-#include "ui/DefaultLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

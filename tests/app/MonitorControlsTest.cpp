@@ -126,4 +126,27 @@ TEST (MonitorControls, TheMenuResetsAllAndRebuiltStripsKeepTheirMarks)
     EXPECT_FALSE (w.strips().getStrip (6)->isClipped());
     EXPECT_TRUE (w.clips().getLatched().isEmpty());
 }
+TEST (MonitorControls, AnotherInputDeviceStartsWithNoClipLatched)
+{
+    MainWindowProbe w ({ { "Eight", { "", "", "", "", "", "", "", "" }, { "Out 1", "Out 2" } },
+                         { "Four", { "", "", "", "" }, { "Out 1", "Out 2" } } });
+    pumpMessages (50);
+    w.channels().click (1);
+    w.router().clipFlags.raise (1);
+    w.router().clipFlags.raise (6);
+    w.clips().poll();
+    w.router().clipFlags.raise (2); // clipped, not yet taken when the device goes
+    ASSERT_TRUE (w.strips().getStrip (1)->isClipped());
+
+    w.selectors().input.setText ("Four", juce::sendNotificationAsync);
+    pumpMessages (200);
+    ASSERT_EQ (w.strips().getNumStrips(), 4);
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE (w.strips().getStrip (i)->isClipped()) << "strip " << i;
+
+    EXPECT_TRUE (w.clips().getLatched().isEmpty());
+    EXPECT_TRUE (w.remote().getClippedChannels().isEmpty()); // what "/status/clipped" lists
+    EXPECT_FALSE (w.header().getTrackNavigation().isClipShown());
+}
 } // namespace

@@ -2,11 +2,11 @@
 // the file by itself within about two seconds, and nothing else in the file moves.
 
 #include "config/ConfigFile.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowProbe.h"
 #include "support/MessagePump.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

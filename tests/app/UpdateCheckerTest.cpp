@@ -1,5 +1,5 @@
 #include "app/UpdateChecker.h"
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

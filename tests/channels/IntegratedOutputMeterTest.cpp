@@ -1,8 +1,8 @@
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/MiniMeter.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // Set CORVANE_WRITE_METER_SNAPSHOTS to a folder to write the pictures there instead.
 
 #include "channels/MeterBridge.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
 #include "support/PinnedFonts.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

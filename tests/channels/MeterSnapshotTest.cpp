@@ -6,10 +6,10 @@
 #include "channels/CompactMeter.h"
 #include "channels/IntegratedOutputMeter.h"
 #include "channels/MiniMeter.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
 #include "support/PinnedFonts.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

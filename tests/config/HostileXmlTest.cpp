@@ -1,7 +1,7 @@
 #include "app/UpdateChecker.h"
 #include "config/AppConfig.h"
 #include "config/ConfigFile.h"
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 
 #include <gtest/gtest.h>
 

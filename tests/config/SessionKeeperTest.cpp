@@ -1,5 +1,5 @@
 #include "config/SessionKeeper.h"
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 #include "support/CaseName.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,6 @@
-// Binds an OSC port as the app does (the first free one of ten from the given one)
-// and advertises it over DNS-SD, printing "bound <port>" and every "status: <text>".
+// Binds an OSC port as the app does (the first free one of ten from the given one;
+// on loopback only with --loopback, as "This computer only" does) and advertises it
+// over DNS-SD, printing "bound <port>" and every "status: <text>".
 // SIGUSR1 withdraws the service, as switching OSC off does; SIGTERM or SIGINT quits,
 // which withdraws it as the app's quit does.
 
@@ -20,9 +21,11 @@ volatile std::sig_atomic_t quitRequested = 0;
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const auto loopbackOnly = argc == 3 && juce::String (argv[2]) == "--loopback";
+
+    if (argc != 2 && ! loopbackOnly)
     {
-        std::cerr << "usage: " << argv[0] << " PORT\n";
+        std::cerr << "usage: " << argv[0] << " PORT [--loopback]\n";
         return 2;
     }
 
@@ -41,7 +44,7 @@ int main (int argc, char** argv)
         OSCDatagramGuard guard;
 
         for (int i = 0; i < 10 && port == 0; ++i)
-            if (guard.startDelivering (first + i))
+            if (guard.startDelivering (first + i, loopbackOnly))
                 port = guard.getBoundPort();
 
         std::cout << "bound " << port << std::endl;
@@ -50,7 +53,7 @@ int main (int argc, char** argv)
         { std::cout << "status: " << text << std::endl; };
 
         if (port != 0)
-            advertiser.advertise (port);
+            advertiser.advertise (port, loopbackOnly);
 
         while (port != 0 && quitRequested == 0)
         {

@@ -2,9 +2,12 @@
 # Discovery: the OSC port is advertised over DNS-SD as "_osc._udp" on the port
 # actually bound (also when the first is taken, under Avahi's alternative name),
 # said "Not advertised (no DNS-SD service)" with no daemon, and gone once withdrawn
-# or quit; the same for the app itself. Everything runs in a network namespace of its own that has only
-# loopback, with a system bus and an Avahi daemon of its own: nothing is ever
-# announced on the machine's network.
+# or quit; the same for the app itself. A server on every interface is found on the
+# namespace's network too; one for "This computer only" is found on loopback and
+# never on the network. Everything runs in a network namespace of its own, with a
+# system bus and an Avahi daemon of its own: nothing is ever announced on the
+# machine's network. The namespace's "network" is v0, one end of a veth pair whose
+# other end stays in the namespace too, with a link-local address.
 
 if [[ -z ${CORVANE_DISCOVERY_OUTER_NET:-} ]]; then
     if ! unshare --net --mount true 2>/dev/null; then
@@ -24,16 +27,21 @@ fi
 source "$(dirname "$0")/harness.sh"
 ADVERTISER=$3
 
-# Only loopback here; Avahi needs it multicast-capable.
+# Loopback and the namespace's own network; Avahi needs both multicast-capable.
 ip link set lo up
 ip link set lo multicast on
+ip link add v0 type veth peer name v1 || e2e_fail "no veth pair here"
+ip link set v0 multicast on
+ip link set v0 up
+ip link set v1 up
+ip addr add 169.254.77.1/16 dev v0
 mkdir -p /run/dbus /run/avahi-daemon
 mount -t tmpfs tmpfs /run/dbus
 mount -t tmpfs tmpfs /run/avahi-daemon
 
-# advertiser NAME PORT: starts an advertiser; its PID goes to NAME_pid.
+# advertiser NAME PORT [--loopback]: starts an advertiser; its PID goes to NAME_pid.
 advertiser() {
-    "$ADVERTISER" "$2" > "$E2E_TMP/$1.out" 2>&1 &
+    "$ADVERTISER" "${@:2}" > "$E2E_TMP/$1.out" 2>&1 &
     E2E_PIDS+=($!)
     printf -v "${1}_pid" '%s' "$!"
 }
@@ -49,29 +57,40 @@ quit() {
 wait_for_line() {
     local deadline=$((SECONDS + $3))
     while ((SECONDS < deadline)); do
-        grep -qxF -- "$2" "$E2E_TMP/$1.out" && return 0
+        grep -qxF -- "$2" "$E2E_TMP/$1.out" 2> /dev/null && return 0
         sleep 0.1
     done
     cat "$E2E_TMP/$1.out"
     e2e_fail "$1 never said: $2"
 }
 
-# browse: name and port of each resolved "_osc._udp" service, sorted; the
-# parsable output escapes names ("\032" is a space).
+# browse [INTERFACE]: name and port of each resolved "_osc._udp" service seen on that
+# interface (any by default), sorted; the parsable output escapes names ("\032" is a space).
 browse() {
-    avahi-browse -rtp _osc._udp 2>/dev/null | awk -F';' '$1 == "=" && $3 == "IPv4" { print $4 ";" $9 }' \
+    avahi-browse -rtp _osc._udp 2>/dev/null \
+        | awk -F';' -v interface="${1:-}" '$1 == "=" && $3 == "IPv4" && (interface == "" || $2 == interface) { print $4 ";" $9 }' \
         | perl -pe 's/\\(\d{3})/chr($1)/ge; s/\\(.)/$1/g' | LC_ALL=C sort -u || true
 }
 
-# expect_services WANT: waits until browsing shows exactly WANT (lines "name;port").
+# expect_services WANT [INTERFACE]: waits until browsing shows exactly WANT (lines
+# "name;port").
 expect_services() {
     local got
     for _ in $(seq 40); do
-        got=$(browse)
+        got=$(browse "${2:-}")
         [[ "$got" == "$1" ]] && return 0
         sleep 0.25
     done
-    e2e_fail "browsing found [$got], expected [$1]"
+    e2e_fail "browsing${2:+ on $2} found [$got], expected [$1]"
+}
+
+# expect_only_on_loopback WANT: WANT is found on loopback, and the network, browsed
+# once the service is established everywhere it was published, does not show it.
+expect_only_on_loopback() {
+    expect_services "$1" lo
+    local got
+    got=$(browse v0)
+    [[ -z "$got" ]] || e2e_fail "a server of this computer only is found on the network: [$got]"
 }
 
 name="Audio Corvane on $(hostname)"
@@ -93,7 +112,7 @@ done
 
 cat > "$E2E_TMP/avahi-daemon.conf" << 'CONF'
 [server]
-allow-interfaces=lo
+allow-interfaces=lo,v0
 use-ipv4=yes
 use-ipv6=no
 [wide-area]
@@ -120,6 +139,7 @@ advertiser second 9000
 wait_for_line second "bound 9001" 10
 wait_for_line second "status: Advertised as $name #2" 20
 expect_services "$(printf '%s;9000\n%s #2;9001\n' "$name" "$name" | LC_ALL=C sort)"
+expect_services "$(printf '%s;9000\n%s #2;9001\n' "$name" "$name" | LC_ALL=C sort)" v0
 
 # Withdrawn on request (OSC switched off), and at quit.
 kill -USR1 "$second_pid"
@@ -128,6 +148,13 @@ wait_for_line second "status: " 10
 quit first
 expect_services ""
 quit second
+
+# "This computer only": bound to loopback and announced there alone.
+advertiser local 9100 --loopback
+wait_for_line local "bound 9100" 10
+wait_for_line local "status: Advertised as $name" 20
+expect_only_on_loopback "$name;9100"
+quit local
 
 # The app itself, with 9000 taken: found on the port it bound, gone when OSC is
 # switched off, back when on, gone after quit.
@@ -138,10 +165,20 @@ e2e_start_display
 e2e_start_app "$E2E_APP"
 e2e_enable_osc
 expect_services "$name;9001"
+expect_services "$name;9001" v0
 e2e_click 66 532   # "Enable OSC" off
 expect_services ""
 e2e_click 66 532   # and on again
 expect_services "$name;9001"
+e2e_quit_app
+expect_services ""
+
+# The app set to "This computer only": found on loopback alone.
+mkdir -p "$HOME/.config/Audio Corvane"
+printf '<AudioCorvaneConfig version="1" oscEnabled="1" oscListenPort="9200" oscLoopbackOnly="1"/>' \
+    > "$HOME/.config/Audio Corvane/config.xml"
+e2e_start_app "$E2E_APP"
+expect_only_on_loopback "$name;9200"
 e2e_quit_app
 expect_services ""
 

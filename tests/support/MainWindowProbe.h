@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "look/DefaultLookAndFeel.h"
 #include "support/FakeAudioDevices.h"
-#include "ui/DefaultLookAndFeel.h"
 #include "ui/OutputControlsTabContent.h"
 
 #include <memory>
@@ -36,6 +36,7 @@ struct MainWindowProbe
     ClipIndicators& clips() noexcept { return main->clipIndicators; }
     juce::Viewport& stripViewport() noexcept { return main->channelViewport; }
     OSCController& osc() noexcept { return *main->oscController; }
+    RemoteCommands& remote() noexcept { return main->remote; }
     OSCSettingsTabContent* oscTab() const noexcept { return main->oscSettingsTab.getComponent(); }
     DeviceSelectors& selectors() noexcept { return main->selectors; }
     AppConfig& config() noexcept { return main->appConfig; }

@@ -1,6 +1,6 @@
 #include "support/PinnedFonts.h"
 
-#include "ui/Typography.h"
+#include "look/Typography.h"
 
 namespace
 {

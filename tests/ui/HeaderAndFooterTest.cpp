@@ -1,7 +1,7 @@
 #include "channels/TrackNavigationComponent.h"
+#include "look/ColorScheme.h"
 #include "support/ComponentProbe.h"
 #include "support/MessagePump.h"
-#include "ui/ColorScheme.h"
 #include "ui/FooterComponent.h"
 #include "ui/HeaderComponent.h"
 

@@ -1,5 +1,5 @@
 #include "ui/OSCSettingsTabContent.h"
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,26 @@ TEST (OSCTab, TheStatusLineNamesThePortActuallyBound)
     t.tab.setStatus (false, "Disabled");
     EXPECT_EQ (t.tab.getStatusValueLabel().getText(), juce::String::fromUTF8 ("○ Disabled"));
     EXPECT_EQ (t.tab.getStatusValueLabel().findColour (juce::Label::textColourId), ColorScheme::TextSecondary);
+}
+
+TEST (OSCTab, ThisComputerOnlyOffersTheLoopbackAddressNotTheNetworks)
+{
+    Tab t;
+    t.tab.setLocalAddress ("192.0.2.7");
+    t.tab.setLoopbackOnly (true);
+    t.tab.setStatus (true, "Listening on port 9000");
+    EXPECT_EQ (t.tab.getStatusValueLabel().getText(), juce::String::fromUTF8 ("● Listening on port 9000 on 127.0.0.1:9000"));
+    EXPECT_EQ (t.tab.getCopyButton().getButtonText(), "Copy 127.0.0.1:9000");
+
+    // Chosen in the tab, the other way and back: the address follows at once.
+    t.tab.getListenOnBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (t.tab.getStatusValueLabel().getText(), juce::String::fromUTF8 ("● Listening on port 9000 on 192.0.2.7:9000"));
+    EXPECT_EQ (t.tab.getCopyButton().getButtonText(), "Copy 192.0.2.7:9000");
+    t.tab.getListenOnBox().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (t.tab.getCopyButton().getButtonText(), "Copy 127.0.0.1:9000");
+
+    t.tab.copyToClipboard();
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "127.0.0.1:9000");
 }
 
 TEST (OSCTab, CopyingSaysCopied)

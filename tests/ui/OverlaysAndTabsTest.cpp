@@ -1,6 +1,6 @@
+#include "look/ColorScheme.h"
 #include "support/ComponentProbe.h"
 #include "ui/AboutModal.h"
-#include "ui/ColorScheme.h"
 #include "ui/DeviceSettingsTabContent.h"
 #include "ui/OutputControlsTabContent.h"
 #include "ui/PanelContainer.h"

@@ -1,6 +1,6 @@
 #include "ui/PanelContainer.h"
+#include "look/ColorScheme.h"
 #include "support/ComponentProbe.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -160,7 +160,9 @@ void OSCController::applySettings (const OSCSettings& newSettings)
     if (! newSettings.enabled)
         return stopListening();
 
-    if (listening.load() && listeningPort.load() == newSettings.listenPort && listenLoopbackOnly == newSettings.loopbackOnly)
+    // The port asked for, not the one bound: after a fallback the same settings again
+    // (a configuration loaded, say) must keep the server and its subscribers.
+    if (listening.load() && requestedPort == newSettings.listenPort && listenLoopbackOnly == newSettings.loopbackOnly)
         return;
 
     stopListening();
@@ -176,9 +178,10 @@ void OSCController::applySettings (const OSCSettings& newSettings)
             continue;
 
         listenLoopbackOnly = newSettings.loopbackOnly;
+        requestedPort = first;
         listeningPort.store (port);
         listening.store (true);
-        advertiser.advertise (port);
+        advertiser.advertise (port, newSettings.loopbackOnly);
         reportStatus (true,
                       port == first ? "Listening on port " + juce::String (port)
                                     : "Port " + juce::String (first) + " in use, listening on " + juce::String (port));

@@ -81,6 +81,8 @@ private:
     std::optional<ChangeOrigin> currentRequest;
     std::optional<OSCEndpoint> feedbackTarget;
     bool listenLoopbackOnly = false;
+    /** The listen port of the settings applied last; the bound one may be a fallback. */
+    int requestedPort = 0;
     std::atomic<int> listeningPort { 0 };
     std::atomic<bool> listening { false };
     std::atomic<bool> feedbackConnected { false };

@@ -7,8 +7,18 @@
 
 juce::String OSCEndpoint::toString() const
 {
-    const auto host = addressText (address);
+    auto host = addressText (address);
+
+    if (scopeId != 0)
+        host << "%" << (int) scopeId;
+
     return (address.isIPv6 ? "[" + host + "]" : host) + ":" + juce::String (port);
+}
+
+bool OSCEndpoint::canBeAnswered() const noexcept
+{
+    const auto linkLocal = address.isIPv6 && address.address[0] == 0xfe && (address.address[1] & 0xc0) == 0x80;
+    return ! linkLocal || scopeId != 0;
 }
 
 juce::String OSCEndpoint::addressText (const juce::IPAddress& address)
@@ -32,9 +42,9 @@ std::optional<OSCEndpoint> OSCEndpoint::fromSocketAddress (const sockaddr_storag
         juce::IPAddress ip (reinterpret_cast<const juce::uint8*> (&in6.sin6_addr), true);
 
         if (juce::IPAddress::isIPv4MappedAddress (ip))
-            ip = juce::IPAddress (ip.address + 12, false);
+            return OSCEndpoint { juce::IPAddress (ip.address + 12, false), (int) ntohs (in6.sin6_port) };
 
-        return OSCEndpoint { ip, (int) ntohs (in6.sin6_port) };
+        return OSCEndpoint { ip, (int) ntohs (in6.sin6_port), in6.sin6_scope_id };
     }
 
     return std::nullopt;
@@ -98,6 +108,7 @@ socklen_t OSCEndpoint::toSocketAddress (sockaddr_storage& storage, int socketFam
     if (address.isIPv6)
     {
         std::memcpy (&in6.sin6_addr, address.address, 16);
+        in6.sin6_scope_id = scopeId;
     }
     else
     {

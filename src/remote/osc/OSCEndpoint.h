@@ -15,12 +15,16 @@ struct OSCEndpoint
 {
     juce::IPAddress address;
     int port = 0;
+    /** The interface of an IPv6 link-local address: the link it exists on (0: none). */
+    juce::uint32 scopeId = 0;
 
-    bool operator== (const OSCEndpoint& other) const noexcept { return port == other.port && address == other.address; }
+    bool operator== (const OSCEndpoint& other) const noexcept { return port == other.port && scopeId == other.scopeId && address == other.address; }
     bool operator!= (const OSCEndpoint& other) const noexcept { return ! operator== (other); }
 
-    /** "127.0.0.1:9001" or "[::1]:9001". */
+    /** "127.0.0.1:9001", "[::1]:9001" or "[fe80::7%2]:9001". */
     juce::String toString() const;
+    /** False for an IPv6 link-local address without its link: nothing sent there arrives. */
+    bool canBeAnswered() const noexcept;
     /** "127.0.0.1" or "::1". */
     static juce::String addressText (const juce::IPAddress& address);
 

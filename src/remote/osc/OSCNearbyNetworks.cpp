@@ -71,6 +71,11 @@ bool OSCNearbyNetworks::isNearby (const juce::IPAddress& address)
     return false;
 }
 
+bool OSCNearbyNetworks::isNearby (const OSCEndpoint& sender)
+{
+    return sender.canBeAnswered() && isNearby (sender.address);
+}
+
 std::vector<OSCNearbyNetworks::Subnet> OSCNearbyNetworks::readInterfaces()
 {
     std::vector<Subnet> found;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remote/osc/OSCEndpoint.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -24,6 +26,8 @@ public:
     explicit OSCNearbyNetworks (std::vector<Subnet> subnetsToUse);
 
     bool isNearby (const juce::IPAddress& address);
+    /** Nearby, and answerable: a link-local sender must come with its link. */
+    bool isNearby (const OSCEndpoint& sender);
 
     /** Every interface address with its netmask (point-to-point peers as single hosts). */
     static std::vector<Subnet> readInterfaces();

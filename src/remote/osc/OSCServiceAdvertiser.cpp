@@ -8,6 +8,7 @@
 #include <avahi-common/error.h>
 #include <avahi-common/malloc.h>
 #include <avahi-common/thread-watch.h>
+#include <net/if.h>
 
 /** Everything here but the constructor and destructor runs on Avahi's poll thread,
     or with its lock held. */
@@ -60,7 +61,7 @@ struct OSCServiceAdvertiser::Avahi
             reportToOwner (text, request);
     }
 
-    void setPort (int newPort, int newRequest)
+    void setPort (int newPort, int newRequest, bool loopbackOnly)
     {
         if (poll == nullptr)
         {
@@ -72,6 +73,10 @@ struct OSCServiceAdvertiser::Avahi
         avahi_threaded_poll_lock (poll);
         port = newPort;
         request = newRequest;
+        // A server bound to 127.0.0.1 is announced on lo alone, with its IPv4 address:
+        // the network never hears of it.
+        interface = loopbackOnly ? (AvahiIfIndex)::if_nametoindex ("lo") : AVAHI_IF_UNSPEC;
+        protocol = loopbackOnly ? AVAHI_PROTO_INET : AVAHI_PROTO_UNSPEC;
 
         if (client == nullptr)
             connect(); // the bus may have appeared since
@@ -89,12 +94,15 @@ struct OSCServiceAdvertiser::Avahi
 
     void publish()
     {
+        if (interface == 0) // this computer only, and no loopback interface to say so on
+            return reportStatus (notAdvertisedText());
+
         if (group == nullptr && (group = avahi_entry_group_new (client, groupChanged, this)) == nullptr)
             return reportStatus (notAdvertisedText());
 
         for (int attempt = 0; attempt < 100; ++attempt)
         {
-            const auto result = avahi_entry_group_add_service (group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, (AvahiPublishFlags) 0, name.toRawUTF8(), "_osc._udp", nullptr, nullptr, (uint16_t) port, nullptr);
+            const auto result = avahi_entry_group_add_service (group, interface, protocol, (AvahiPublishFlags) 0, name.toRawUTF8(), "_osc._udp", nullptr, nullptr, (uint16_t) port, nullptr);
 
             if (result == AVAHI_ERR_COLLISION)
             {
@@ -180,6 +188,8 @@ struct OSCServiceAdvertiser::Avahi
     AvahiThreadedPoll* poll = nullptr;
     AvahiClient* client = nullptr;
     AvahiEntryGroup* group = nullptr;
+    AvahiIfIndex interface = AVAHI_IF_UNSPEC;
+    AvahiProtocol protocol = AVAHI_PROTO_UNSPEC;
     int port = 0;
     int request = 0;
 };
@@ -203,7 +213,7 @@ juce::String OSCServiceAdvertiser::serviceName()
     return name;
 }
 
-void OSCServiceAdvertiser::advertise (int port)
+void OSCServiceAdvertiser::advertise (int port, bool loopbackOnly)
 {
     if (avahi == nullptr)
         avahi = std::make_unique<Avahi> ([token = alive, this] (const juce::String& text, int request)
@@ -212,13 +222,13 @@ void OSCServiceAdvertiser::advertise (int port)
                                                                                 if (*token && request == requests)
                                                                                     report (text); }); });
 
-    avahi->setPort (port, ++requests);
+    avahi->setPort (port, ++requests, loopbackOnly);
 }
 
 void OSCServiceAdvertiser::withdraw()
 {
     if (avahi != nullptr)
-        avahi->setPort (0, ++requests);
+        avahi->setPort (0, ++requests, false);
 
     report ({});
 }

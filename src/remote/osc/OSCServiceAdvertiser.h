@@ -21,8 +21,9 @@ public:
         withdrawn. [message thread] */
     std::function<void (const juce::String& statusText)> onStatusChanged;
 
-    /** Advertises the service on this port, replacing an earlier one. */
-    void advertise (int port);
+    /** Advertises the service on this port, replacing an earlier one; a server of
+        this computer only is announced on loopback alone. */
+    void advertise (int port, bool loopbackOnly = false);
     void withdraw();
 
     juce::String getStatusText() const { return statusText; }

@@ -342,6 +342,45 @@ TEST (OSCListening, ATakenPortFallsBackToTheNextEvenAgainstAnotherInstance)
     EXPECT_EQ (status, "Port " + juce::String (port) + " in use, listening on " + juce::String (second.osc.getListeningPort()));
 }
 
+/** A socket that holds a port of every IPv4 interface, as another program would. */
+std::unique_ptr<juce::DatagramSocket> holdPort (int port)
+{
+    auto holder = std::make_unique<juce::DatagramSocket> (false);
+    const int off = 0;
+    ::setsockopt (holder->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+    holder->bindToPort (port);
+    return holder;
+}
+
+TEST (OSCListening, TheSameSettingsAgainAfterAFallbackKeepTheServerAndItsSubscribers)
+{
+    Rig rig;
+    OSCSettings settings;
+    settings.enabled = true;
+    settings.listenPort = freePort();
+    auto holder = holdPort (settings.listenPort);
+    rig.osc.applySettings (settings);
+    const auto fallback = rig.osc.getListeningPort();
+    ASSERT_GT (fallback, settings.listenPort);
+
+    OSCPeer phone;
+    rig.osc.handleMessage ({ "/subscribe", {} }, phone.endpoint());
+    pumpMessages (30);
+    ASSERT_EQ (rig.osc.getSubscriberCount (OSCSubscriptions::Kind::state), 1);
+
+    // A configuration loaded with the same settings, the requested port free by now.
+    holder.reset();
+    juce::StringArray statuses;
+    rig.osc.onStatusChanged = [&] (bool, const juce::String& text)
+    { statuses.add (text); };
+    rig.osc.applySettings (settings);
+
+    EXPECT_TRUE (rig.osc.isListening());
+    EXPECT_EQ (rig.osc.getListeningPort(), fallback);
+    EXPECT_EQ (rig.osc.getSubscriberCount (OSCSubscriptions::Kind::state), 1);
+    EXPECT_TRUE (statuses.isEmpty()) << statuses.joinIntoString (" | ");
+}
+
 /** Whether a UDP socket of this machine is bound to the port, as /proc lists it:
     "0100007F" for 127.0.0.1, "00000000" for every IPv4 interface, "" for none. */
 juce::String boundAddressOf (int port)
@@ -388,12 +427,7 @@ TEST (OSCListening, NoFreePortAmongTenIsAFailureWithAWarning)
 
     std::vector<std::unique_ptr<juce::DatagramSocket>> holders;
     for (int port = 65530; port <= 65535; ++port)
-    {
-        holders.push_back (std::make_unique<juce::DatagramSocket> (false));
-        const int off = 0;
-        ::setsockopt (holders.back()->getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
-        holders.back()->bindToPort (port);
-    }
+        holders.push_back (holdPort (port));
 
     rig.osc.onStatusChanged = [&] (bool, const juce::String& text)
     { status = text; };

@@ -1,4 +1,4 @@
-#include "diagnostics/BugReportModal.h"
+#include "ui/BugReportModal.h"
 #include "diagnostics/CrashHandler.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"

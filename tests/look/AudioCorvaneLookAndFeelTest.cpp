@@ -1,7 +1,7 @@
-#include "ui/AudioCorvaneLookAndFeel.h"
+#include "look/AudioCorvaneLookAndFeel.h"
+#include "look/ColorScheme.h"
 #include "support/CaseName.h"
 #include "support/ComponentProbe.h"
-#include "ui/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

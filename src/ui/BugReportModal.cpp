@@ -1,10 +1,10 @@
-#include "diagnostics/BugReportModal.h"
+#include "ui/BugReportModal.h"
 
 #include "diagnostics/BugReportWriter.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 #include "platform/DesktopOpener.h"
 #include "platform/LogsFolder.h"
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "channels/TracksTabContent.h"
+#include "ui/TracksTabContent.h"
 
-#include "ui/ColorScheme.h"
+#include "look/ColorScheme.h"
 
 TracksTabContent::TracksTabContent()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AudioCorvaneLookAndFeel.h"
+#include "look/AudioCorvaneLookAndFeel.h"
 
 /** The application's look-and-feel as the framework's default for as long as it
     exists: the menu bar, its menus and every alert follow the palette, not only the

@@ -1,7 +1,7 @@
-#include "ui/AudioCorvaneLookAndFeel.h"
+#include "look/AudioCorvaneLookAndFeel.h"
 
-#include "ui/ColorScheme.h"
-#include "ui/Typography.h"
+#include "look/ColorScheme.h"
+#include "look/Typography.h"
 
 using Style = Typography::Style;
 using Weight = Typography::Weight;

@@ -1,4 +1,4 @@
-#include "channels/TracksTabContent.h"
+#include "ui/TracksTabContent.h"
 #include "support/ComponentProbe.h"
 #include "support/MessagePump.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DefaultLookAndFeel.h"
+#include "look/DefaultLookAndFeel.h"
 
 DefaultLookAndFeel::DefaultLookAndFeel()
 {

@@ -1,4 +1,4 @@
-#include "config/SafeXml.h"
+#include "platform/SafeXml.h"
 
 #include <expat.h>
 

@@ -1,4 +1,4 @@
-#include "ui/Typography.h"
+#include "look/Typography.h"
 
 #include <map>
 #include <tuple>
