@@ -2,6 +2,7 @@
 """Fails when ctest's JUnit report lists a skipped test that tests/skips-allowed.txt
 does not name: a skip in CI is a test that never ran, not a pass.
    check-skips.py JUNIT_FILE ALLOW_LIST"""
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -23,7 +24,8 @@ def allowed_names(path):
 def skipped_tests(path):
     for case in ET.parse(path).getroot().iter("testcase"):
         if case.get("status") in ("skipped", "notrun") or case.find("skipped") is not None:
-            yield case.get("name")
+            # A parameterised case's ctest name ends in "  # GetParam() = ..."; the list names it without.
+            yield re.sub(r"\s+# GetParam\(\) = .*$", "", case.get("name"), flags=re.S)
 
 
 def main():
