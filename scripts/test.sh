@@ -23,5 +23,16 @@ scripts/check-layers.sh
 scripts/build.sh "${options[@]}"
 
 build_dir=${CORVANE_BUILD_DIR:-build}
+junit="$PWD/$build_dir/test-results.xml"
+rm -f "$junit"
+status=0
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
-    bash -c 'scripts/prepare-display.sh && exec ctest --test-dir "$1" --output-on-failure -j "$(nproc)"' _ "$build_dir"
+    bash -c 'scripts/prepare-display.sh && exec ctest --test-dir "$1" --output-on-failure --no-tests=error --output-junit "$2" -j "$(nproc)"' \
+    _ "$build_dir" "$junit" || status=$?
+
+# ctest counts a skip as a pass; in CI a test that never ran fails the run unless
+# tests/skips-allowed.txt says why it may.
+if [[ ${CI:-} == true || ${CORVANE_REQUIRE_ALL:-} == 1 ]]; then
+    scripts/check-skips.py "$junit" tests/skips-allowed.txt || status=1
+fi
+exit "$status"

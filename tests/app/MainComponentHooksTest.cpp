@@ -5,6 +5,7 @@
 #include "diagnostics/ErrorHandler.h"
 #include "platform/LogsFolder.h"
 #include "support/ComponentProbe.h"
+#include "support/FreePort.h"
 #include "support/LogCapture.h"
 #include "support/MainWindowProbe.h"
 #include "support/MessagePump.h"
@@ -57,22 +58,27 @@ TEST (OSCTabHooks, APortTypedWhileDisabledIsOnlyStored)
 {
     Started w;
     w.openOSCTab();
+    const auto first = freePort();
+    auto second = freePort();
 
-    w.typeInto (w.oscTab()->getListenPortEditor(), "39417");
-    EXPECT_EQ (w.config().setup.osc.listenPort, 39417);
-    EXPECT_EQ (w.saved()->getIntAttribute ("oscListenPort"), 39417);
+    while (second == first)
+        second = freePort();
+
+    w.typeInto (w.oscTab()->getListenPortEditor(), juce::String (first));
+    EXPECT_EQ (w.config().setup.osc.listenPort, first);
+    EXPECT_EQ (w.saved()->getIntAttribute ("oscListenPort"), first);
     EXPECT_FALSE (w.osc().isListening());
 
     // Enabling listens on the stored port and the tab says so.
     w.oscTab()->getEnableToggle().setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (w.config().setup.osc.enabled);
     EXPECT_TRUE (w.osc().isListening());
-    EXPECT_EQ (w.osc().getListeningPort(), 39417);
-    EXPECT_TRUE (w.oscTab()->getStatusValueLabel().getText().contains ("Listening on port 39417"));
+    EXPECT_EQ (w.osc().getListeningPort(), first);
+    EXPECT_TRUE (w.oscTab()->getStatusValueLabel().getText().contains ("Listening on port " + juce::String (first)));
 
     // While enabled, a new port moves the listener.
-    w.typeInto (w.oscTab()->getListenPortEditor(), "39419");
-    EXPECT_EQ (w.osc().getListeningPort(), 39419);
+    w.typeInto (w.oscTab()->getListenPortEditor(), juce::String (second));
+    EXPECT_EQ (w.osc().getListeningPort(), second);
 
     w.oscTab()->getEnableToggle().setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (w.osc().isListening());

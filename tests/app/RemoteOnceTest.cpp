@@ -4,6 +4,7 @@
 
 #include "remote/osc/OSCDatagramCodec.h"
 #include "support/CaseName.h"
+#include "support/FreePort.h"
 #include "support/MainWindowProbe.h"
 #include "support/MessagePump.h"
 #include "support/OSCPeer.h"
@@ -12,13 +13,6 @@
 
 namespace
 {
-int freePort()
-{
-    juce::DatagramSocket probe;
-    probe.bindToPort (0, "127.0.0.1");
-    return probe.getBoundPort();
-}
-
 struct Window : MainWindowProbe
 {
     Window()

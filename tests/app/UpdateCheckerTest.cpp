@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 const char* const feed = R"(<?xml version="1.0"?>
@@ -248,17 +250,41 @@ TEST (UpdateCheck, ASecondCheckAndQuittingNeverWaitForAStalledRead)
     checker.onResult = nullptr;
 }
 
+// The menu's check reads the feed that the environment or the build names.
+TEST (UpdateCheck, TheMenuCheckReadsTheFeedTheEnvironmentNames)
+{
+    OneShotServer server (juce::String (feed).replace ("1.10", "999.1"));
+    const auto url = "http://127.0.0.1:" + juce::String (server.port) + "/appcast.xml";
+    ::setenv ("CORVANE_UPDATE_FEED_URL", url.toRawUTF8(), 1);
+    ASSERT_EQ (UpdateChecker::getFeedUrl(), url);
+
+    juce::String result;
+    UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String&, const juce::String& page)
+    { result = title + " | " + page; };
+    UpdateChecker::getInstance().checkForUpdates();
+
+    for (int i = 0; i < 100 && result.isEmpty(); ++i)
+        pumpMessages (50);
+
+    UpdateChecker::getInstance().stop();
+    UpdateChecker::getInstance().onResult = nullptr;
+    ::unsetenv ("CORVANE_UPDATE_FEED_URL");
+    EXPECT_EQ (result, "Update Available | https://example.invalid/999.1");
+}
+
 TEST (UpdateCheck, WithoutAFeedTheBuildSaysSo)
 {
+    ::unsetenv ("CORVANE_UPDATE_FEED_URL");
+
+    // Only a build without a feed can show it; CI builds one, and fails on a skip.
+    if (UpdateChecker::getFeedUrl().isNotEmpty())
+        GTEST_SKIP() << "this build reads the update feed " << UpdateChecker::getFeedUrl();
+
     juce::String result;
     UpdateChecker::getInstance().onResult = [&] (const juce::String& title, const juce::String& message, const juce::String&)
     { result = title + " | " + message; };
     UpdateChecker::getInstance().checkForUpdates();
     UpdateChecker::getInstance().onResult = nullptr;
-
-    if (UpdateChecker::getFeedUrl().isEmpty())
-    {
-        EXPECT_EQ (result, "Check for Updates | Updates are not configured for this build of Audio Corvane.");
-    }
+    EXPECT_EQ (result, "Check for Updates | Updates are not configured for this build of Audio Corvane.");
 }
 } // namespace

@@ -276,6 +276,23 @@ e2e_enable_osc() {
     sleep 0.3
 }
 
+# e2e_replies TEXT: how many replies in $E2E_TMP/feedback.txt hold TEXT.
+e2e_replies() {
+    grep -cF -- "$1" "$E2E_TMP/feedback.txt" || true
+}
+
+# e2e_wait_for_reply TEXT [COUNT]: waits up to 5 s for COUNT (by default 1) replies
+# that hold TEXT.
+e2e_wait_for_reply() {
+    local count=${2:-1}
+    for _ in $(seq 50); do
+        (($(e2e_replies "$1") >= count)) && return 0
+        sleep 0.1
+    done
+    cat "$E2E_TMP/feedback.txt"
+    e2e_fail "no reply: $1"
+}
+
 # e2e_osc_on_port PORT: a session file that has OSC listen on PORT and reply to
 # PORT + 1, where every reply is recorded in $E2E_TMP/feedback.txt; for scenarios
 # that must not meet other runs on 9000 and 9001. Before the app starts.

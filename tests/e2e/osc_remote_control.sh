@@ -13,11 +13,10 @@ e2e_enable_osc
 
 send() {
     oscsend localhost 9000 "$@"
-    sleep 0.15
 }
 
 expect_reply() {
-    grep -qF -- "$1" "$E2E_TMP/feedback.txt" || { cat "$E2E_TMP/feedback.txt"; e2e_fail "no reply: $1"; }
+    e2e_wait_for_reply "$@"
 }
 
 send /ping
@@ -62,12 +61,30 @@ handled=$((after - before))
 echo "flood: $handled of 20000 handled"
 ((handled > 0 && handled <= 2000)) || e2e_fail "the rate limit let $handled messages through"
 send /ping
-sleep 0.3
-[[ $(grep -c "/pong" "$E2E_TMP/feedback.txt") -ge 2 ]] || e2e_fail "no answer after the flood"
+expect_reply "/pong" 2
 
-# A device switch over OSC closes the device: outputs fall silent.
+# A device switch over OSC closes the device: the outputs that carried input 3 fall
+# silent, as do all the others. The flood left some pair chosen: back to 1.
+seen=$(e2e_replies "/status/selected-output-pair i 1")
+send /output/pair i 1
+expect_reply "/status/selected-output-pair i 1" $((seen + 1))
+e2e_expect_only_on_pair "$(e2e_probe --settle-ms 400 --measure-ms 800)" 3 2
 send /device/output/select s "(No Device)"
 expect_reply '/device/output/selected s "(No Device)"'
 e2e_wait_for_log "OUTPUT DEVICE CHANGED: (No Device)" 3
+# Closing the device takes the app's JACK ports away; any output still there is probed.
+for _ in $(seq 30); do
+    jack_lsp | grep -q "^AudioCorvane:out_" || break
+    sleep 0.1
+done
+if jack_lsp | grep -q "^AudioCorvane:out_"; then
+    probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
+    echo "$probe_output"
+    for ch in $(seq 8); do
+        e2e_expect_silent "$probe_output" "out_$ch"
+    done
+else
+    echo "no output of the app is left on the JACK server"
+fi
 
 echo "PASS: OSC requests, replies, audio and the rate limit"

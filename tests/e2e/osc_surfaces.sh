@@ -71,6 +71,10 @@ echo "last frame at $last ms"
 # No other port of the app reaches the parser: a select sent to each changes nothing.
 app_ports=$(ss -uanp | awk -v pid="pid=$E2E_APP_PID," 'index($0, pid) { n = split($4, a, ":"); print a[n] }' | sort -u)
 echo "app UDP ports: $app_ports"
+# An empty list would pass below with nothing sent: ss must see the app's own port.
+grep -qx 9000 <<< "$app_ports" || e2e_fail "ss lists no UDP port 9000 for the app ($app_ports)"
+# The feedback sender's socket (OSCDatagramSender) is the other port a datagram can reach.
+grep -qvx 9000 <<< "$app_ports" || e2e_fail "ss lists no UDP port of the app besides 9000 ($app_ports)"
 for p in $app_ports; do
     [[ $p == 9000 ]] || oscsend 127.0.0.1 "$p" /channel/select i 7
 done

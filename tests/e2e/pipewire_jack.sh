@@ -31,8 +31,7 @@ e2e_expect_only_on_pair "$probe_output" 3 1
 # +12 dB over OSC, then a full-scale sine on every input.
 e2e_enable_osc
 oscsend localhost 9000 /output/gain/db f 12.0
-sleep 0.5
-grep -qF "/status/gain f 12" "$E2E_TMP/feedback.txt" || e2e_fail "the gain did not become +12 dB"
+e2e_wait_for_reply "/status/gain f 12"
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000 --amplitude 1.0)
 echo "$probe_output"
 e2e_expect_within_full_scale "$probe_output" out_1

@@ -147,4 +147,7 @@ void OSCDatagramGuard::deliver (const char* data, size_t size, const sockaddr_st
                                          for (const auto& message : messages)
                                              if (*token && onMessage)
                                                  onMessage (message, from); });
+
+    if (onPosted)
+        onPosted();
 }

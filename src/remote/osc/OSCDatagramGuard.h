@@ -23,6 +23,10 @@ public:
         came from. [message thread] */
     std::function<void (const RemoteMessage& message, const OSCEndpoint& sender)> onMessage;
 
+    /** Called on the reading thread each time a datagram's messages have been posted
+        for onMessage, before they are handled. Set it before starting. */
+    std::function<void()> onPosted;
+
     /** Binds the public port and hands decoded messages to onMessage. */
     bool startDelivering (int publicPort, bool loopbackOnly = false);
     void stop();

@@ -5,11 +5,13 @@
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
 #include <juce_events/juce_events.h>
 
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 namespace
@@ -99,6 +101,8 @@ struct DeliveringGuard
     {
         guard.onMessage = [this] (const RemoteMessage& m, const OSCEndpoint& from)
         { received.push_back ({ m, from }); };
+        guard.onPosted = [this]
+        { ++posted; };
         EXPECT_TRUE (guard.startDelivering (0));
     }
 
@@ -130,8 +134,18 @@ struct DeliveringGuard
             pumpMessages (10);
     }
 
+    /** Waits until the reading thread has posted this many datagrams. */
+    bool waitForPosted (int count)
+    {
+        for (int i = 0; i < 500 && posted < count; ++i)
+            juce::Thread::sleep (10);
+
+        return posted >= count;
+    }
+
     OSCDatagramGuard guard;
     std::vector<Delivered> received;
+    std::atomic<int> posted { 0 };
 };
 
 std::string datagramOf (const RemoteMessage& message)
@@ -178,7 +192,7 @@ TEST (OSCDatagramGuardDelivery, NothingArrivesAfterStop)
 {
     DeliveringGuard g;
     g.sendFrom ("127.0.0.1", ping);
-    juce::Thread::sleep (200); // read and posted, not yet handled
+    ASSERT_TRUE (g.waitForPosted (1)); // read and posted, not yet handled
     g.guard.stop();
     pumpMessages (100);
     EXPECT_TRUE (g.received.empty());
