@@ -24,8 +24,10 @@ wait_for_lookups() {
 }
 
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+# The preload reaches the app alone, not the harness's own tools. In the sanitizer
+# build it comes before the sanitizer's runtime, which must not refuse that.
 CORVANE_UPDATE_FEED_URL="http://$host/appcast.xml" CORVANE_HANGING_HOST=$host CORVANE_HANGING_LOG=$lookups \
-    LD_PRELOAD=$RESOLVER e2e_start_app "$E2E_APP"
+    e2e_start_app env LD_PRELOAD="$RESOLVER" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$E2E_APP"
 
 e2e_check_for_updates
 wait_for_lookups 1 10

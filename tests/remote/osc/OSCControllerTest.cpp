@@ -379,6 +379,7 @@ TEST (OSCListening, TheSameSettingsAgainAfterAFallbackKeepTheServerAndItsSubscri
     EXPECT_EQ (rig.osc.getListeningPort(), fallback);
     EXPECT_EQ (rig.osc.getSubscriberCount (OSCSubscriptions::Kind::state), 1);
     EXPECT_TRUE (statuses.isEmpty()) << statuses.joinIntoString (" | ");
+    rig.osc.onStatusChanged = nullptr; // the rig says "Disabled" as it goes, after the list
 }
 
 /** Whether a UDP socket of this machine is bound to the port, as /proc lists it:
