@@ -79,6 +79,14 @@ for round in 1 2 3; do
 done
 
 # A server restarted at once may be back before the app's check sees it gone.
+# The earlier rounds left these replies in the feedback file already: each must
+# come again after this return.
+returned_replies=('/device/input/selected s "system"' '/device/output/selected s "system"'
+    "/status/selected-output-pair i 1" "/status/selected-channel i 3")
+replies_before=()
+for reply in "${returned_replies[@]}"; do
+    replies_before+=("$(count_lines "$reply" "$feedback")")
+done
 e2e_stop_jack
 e2e_start_jack
 took=$(wait_for_connection 5)
@@ -86,8 +94,13 @@ echo "restarted at once: connected again $took ms after the server was up"
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
 e2e_expect_only_on_pair "$probe_output" 3 2
 
-for reply in '/device/input/selected s "system"' '/device/output/selected s "system"' "/status/selected-output-pair i 1" "/status/selected-channel i 3"; do
-    grep -qF -- "$reply" "$feedback" || { cat "$feedback"; e2e_fail "no feedback after the return: $reply"; }
+for i in "${!returned_replies[@]}"; do
+    reply=${returned_replies[$i]}
+    deadline=$((SECONDS + 5))
+    until (($(count_lines "$reply" "$feedback") > replies_before[i])); do
+        ((SECONDS < deadline)) || { cat "$feedback"; e2e_fail "no new feedback after the return: $reply (still ${replies_before[$i]})"; }
+        sleep 0.05
+    done
 done
 
 # Quit while the server is gone: the session keeps the interface and its pair.
