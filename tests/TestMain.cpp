@@ -1,3 +1,4 @@
+#include "platform/Invariant.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@ int main (int argc, char** argv)
     const TempHome home;
 
     ::testing::InitGoogleTest (&argc, argv);
+    // The checks that stay in release builds fail the test that breaks them.
+    Invariant::setHandler ([] (const char* file, int line, const char* condition)
+                           { ADD_FAILURE_AT (file, line) << "broken invariant: " << condition; });
 
     const juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();

@@ -131,6 +131,8 @@ MainComponent::~MainComponent()
     }
 
     shutdownAudio();
+    // No block runs any more; the meters may go.
+    levelTargets.clear();
     debugLog.reset();
 }
 

@@ -26,8 +26,14 @@ public:
 
     float peek() const noexcept { return value.load (std::memory_order_relaxed); }
 
+    /** Whether a set the audio callback may still read names this word: its meter
+        must not die while it is. Kept by LevelTargetExchange. [message thread] */
+    bool isPublished() const noexcept { return publications.load (std::memory_order_relaxed) > 0; }
+    void notePublished (bool named) noexcept { publications.fetch_add (named ? 1 : -1, std::memory_order_relaxed); }
+
 private:
     std::atomic<float> value { 0.0f };
+    std::atomic<int> publications { 0 };
 
     LevelWord (const LevelWord&) = delete;
     LevelWord& operator= (const LevelWord&) = delete;

@@ -7,7 +7,7 @@ ChannelStripManager::ChannelStripManager (juce::Component& stripContainerToUse)
 
 ChannelStripManager::~ChannelStripManager()
 {
-    // The owner stops audio before it destroys the manager.
+    // The owner stops audio and withdraws the level words before it destroys the manager.
     while (! strips.empty())
         strips.pop_back();
 }

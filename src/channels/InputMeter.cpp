@@ -1,10 +1,18 @@
 #include "channels/InputMeter.h"
 
 #include "look/ColorScheme.h"
+#include "platform/Invariant.h"
 
 InputMeter::InputMeter (int channelIndexToShow, const juce::String& name)
     : channelIndex (channelIndexToShow), channelName (name)
 {
+}
+
+InputMeter::~InputMeter()
+{
+    // A block that still reached this meter would write into freed memory: its owner
+    // hands the callback a set without it first.
+    CORVANE_INVARIANT (! level.isPublished());
 }
 
 int InputMeter::litSegmentsAt (float position) noexcept

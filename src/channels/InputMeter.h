@@ -12,6 +12,7 @@ class InputMeter : public AudioMeterBase
 {
 public:
     InputMeter (int channelIndexToShow, const juce::String& name);
+    ~InputMeter() override;
 
     /** Changes the shown channel name (not the component's own name). */
     void setName (const juce::String& newName) override;

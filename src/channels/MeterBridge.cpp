@@ -8,7 +8,7 @@ MeterBridge::MeterBridge()
 
 MeterBridge::~MeterBridge()
 {
-    // The owner stops audio before it destroys the bridge.
+    // The owner stops audio and withdraws the level words before it destroys the bridge.
     while (! meters.empty())
         meters.pop_back();
 }
