@@ -6,9 +6,9 @@
 // after the first block the silenced channels hold zeros, which costs the same
 // float work as any other normal value.
 
-#include "AllocationCounter.h"
 #include "audio/AudioBlockProcessor.h"
 #include "audio/OutputStage.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

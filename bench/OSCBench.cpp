@@ -5,10 +5,10 @@
 // and one meter tick for 32 inputs and 16 meter subscribers: the 20 Hz rule, the
 // frames patched in place, and both datagrams sent to every subscriber.
 
-#include "AllocationCounter.h"
 #include "remote/osc/OSCDatagramSender.h"
 #include "remote/osc/OSCDestinationSet.h"
 #include "remote/osc/OSCMeterFrames.h"
+#include "support/AllocationCounter.h"
 #include "support/ControllerRig.h"
 #include "support/MessagePump.h"
 
