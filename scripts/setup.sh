@@ -28,6 +28,8 @@ packages=(
     avahi-daemon avahi-utils util-linux iproute2
     # the studio session manager's server, built from ../shared/peers for its test
     meson ninja-build liblo-dev
+    # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 # The remote-surface test's client is built on osc.js from npm. A machine whose
