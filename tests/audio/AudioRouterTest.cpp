@@ -1,10 +1,12 @@
 #include "audio/AudioRouter.h"
+#include "audio/AudioBlockProcessor.h"
 #include "diagnostics/ErrorHandler.h"
 #include "support/CaseName.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -104,28 +106,91 @@ INSTANTIATE_TEST_SUITE_P (
                      "[Audio] [WARNING] Invalid gain value: nan (must be 0-10)" }),
     CaseName {});
 
-TEST (AudioRouter, StartsWithNothingSelectedPairZeroUnityGainAndNoTone)
+//==============================================================================
+/** What a user hears from the router: one block of four outputs through the callback,
+    input i at the constant level 0.1 * (i + 1). */
+struct Listener
 {
-    const AudioRouter router;
-    EXPECT_EQ (router.getSelectedInputChannel(), -1);
-    EXPECT_EQ (router.getSelectedOutputPair(), 0);
-    EXPECT_EQ (router.getGain(), 1.0f);
-    EXPECT_FALSE (router.isTestToneEnabled());
-    EXPECT_EQ (router.sampleRate.load(), 44100.0);
-}
+    explicit Listener (AudioRouter& routerToHear)
+        : router (routerToHear)
+    {
+        router.sampleRate = 48000.0;
+    }
 
-TEST (AudioRouter, TestToneToggleRestartsThePhaseAndLogsEachChange)
+    juce::AudioBuffer<float> hear()
+    {
+        juce::AudioBuffer<float> buffer (4, 256);
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.1f * (float) (ch + 1), buffer.getNumSamples());
+
+        processor.process (juce::AudioSourceChannelInfo (buffer));
+        return buffer;
+    }
+
+    AudioRouter& router;
+    std::atomic<int> currentOutputPair { 0 };
+    LevelTargetExchange exchange;
+    AudioBlockProcessor::ChannelMapExchange maps;
+    AudioBlockProcessor processor { router, currentOutputPair, exchange, maps };
+};
+
+TEST (AudioRouter, AFreshRouterIsSilentUntilAnInputIsChosenThenPlaysItOnTheFirstPairAtUnityGain)
 {
     AudioRouter router;
+    Listener listener (router);
+
+    const auto silence = listener.hear();
+    for (int ch = 0; ch < 4; ++ch)
+        EXPECT_EQ (silence.getMagnitude (ch, 0, 256), 0.0f) << "output " << ch << " before any choice";
+
+    router.setSelectedInputChannel (2);
+    const auto heard = listener.hear();
+
+    for (const auto ch : { 0, 1 })
+    {
+        const auto range = heard.findMinMax (ch, 0, 256);
+        EXPECT_FLOAT_EQ (range.getStart(), 0.3f) << "output " << ch;
+        EXPECT_FLOAT_EQ (range.getEnd(), 0.3f) << "output " << ch;
+    }
+
+    for (const auto ch : { 2, 3 })
+        EXPECT_EQ (heard.getMagnitude (ch, 0, 256), 0.0f) << "output " << ch;
+}
+
+TEST (AudioRouter, TheTestToneStartsFromTheSameSampleEachTimeItIsSwitchedOnAndLogsEachChange)
+{
+    AudioRouter router;
+    Listener listener (router);
     LogCapture log;
 
     EXPECT_TRUE (router.toggleTestTone());
-    router.testTonePhase.store (1.25);
-    EXPECT_FALSE (router.toggleTestTone());
-    EXPECT_EQ (router.testTonePhase.load(), 1.25); // kept while off
-    EXPECT_TRUE (router.toggleTestTone());
-    EXPECT_EQ (router.testTonePhase.load(), 0.0);
+    const auto first = listener.hear();
+    const auto later = listener.hear();
+    ASSERT_GT (first.getMagnitude (0, 0, 256), 0.2f) << "no tone on the first pair";
 
-    EXPECT_EQ (log.lines(), juce::StringArray ({ "Test tone started (440 Hz)", "Test tone stopped", "Test tone started (440 Hz)" }));
+    EXPECT_FALSE (router.toggleTestTone());
+    EXPECT_EQ (listener.hear().getMagnitude (0, 0, 256), 0.0f) << "the tone goes on while off";
+
+    EXPECT_TRUE (router.toggleTestTone());
+    const auto again = listener.hear();
+
+    // Switched on again it begins as it began, not where it stopped.
+    auto differsFromLater = false;
+    for (int k = 0; k < 256; ++k)
+    {
+        for (const auto ch : { 0, 1 })
+            ASSERT_FLOAT_EQ (again.getSample (ch, k), first.getSample (ch, k)) << "output " << ch << ", sample " << k;
+
+        differsFromLater = differsFromLater || std::abs (later.getSample (0, k) - first.getSample (0, k)) > 1.0e-3f;
+    }
+    EXPECT_TRUE (differsFromLater) << "the second block repeats the first: the tone does not run on";
+
+    juce::StringArray toggles;
+    for (const auto& line : log.lines())
+        if (line.startsWith ("Test tone "))
+            toggles.add (line);
+
+    EXPECT_EQ (toggles, juce::StringArray ({ "Test tone started (440 Hz)", "Test tone stopped", "Test tone started (440 Hz)" }));
 }
 } // namespace

@@ -35,24 +35,64 @@ INSTANTIATE_TEST_SUITE_P (Levels,
                                              ScaleCase { "NegativeInput", -0.5f, 0.0f }),
                           CaseName {});
 
-TEST (MeterTicks, ABlockThenSilenceDecaysByFivePercentPerTick)
+/** The meters' timer ticks every 16 ms: times below are what a user sees on screen. */
+constexpr double msPerTick = 16.0;
+
+/** Advances the meter until `seen` holds (at most 10 s); returns how long it took. */
+template <typename Seen>
+double msUntil (AudioMeterBase& meter, Seen seen)
+{
+    for (int tick = 0; tick < 625; ++tick)
+    {
+        if (seen())
+            return tick * msPerTick;
+
+        meter.advance();
+    }
+
+    ADD_FAILURE() << "not within 10 s";
+    return 10000.0;
+}
+
+float shownDecibels (const AudioMeterBase& meter)
+{
+    return -60.0f + 60.0f * AudioMeterBase::levelToPosition (meter.getDisplayLevel());
+}
+
+struct FallCase
+{
+    const char* name;
+    float toDecibels;
+    double ms;
+
+    friend void PrintTo (const FallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MeterFall : public ::testing::TestWithParam<FallCase>
+{
+};
+
+// About 28 dB a second: quick enough to follow the music, slow enough to read.
+TEST_P (MeterFall, ABlockAtMinusSixDecibelsThenSilenceFallsInTime)
 {
     MiniMeter meter;
     meter.getLevelWord().raise (0.5f);
-
     meter.advance();
-    EXPECT_EQ (meter.getDisplayLevel(), 0.5f);
-    meter.advance();
-    EXPECT_FLOAT_EQ (meter.getDisplayLevel(), 0.475f);
+    ASSERT_NEAR (shownDecibels (meter), -6.02f, 0.01f);
 
-    auto expected = 0.475f;
-    for (int tick = 3; tick <= 40; ++tick)
-    {
-        meter.advance();
-        expected *= 0.95f;
-        ASSERT_EQ (meter.getDisplayLevel(), expected) << "tick " << tick;
-    }
+    const auto target = GetParam().toDecibels;
+    const auto ms = msUntil (meter, [&]
+                             { return shownDecibels (meter) <= target; });
+
+    EXPECT_NEAR (ms, GetParam().ms, 50.0);
 }
+
+INSTANTIATE_TEST_SUITE_P (Ticks,
+                          MeterFall,
+                          ::testing::Values (FallCase { "TenDecibels", -16.0f, 370.0 },
+                                             FallCase { "TwentyDecibels", -26.0f, 720.0 },
+                                             FallCase { "ToTheFloor", -60.0f, 1940.0 }),
+                          CaseName {});
 
 TEST (MeterTicks, ALevelRaisedBetweenTicksIsShownOnTheNextTick)
 {
@@ -65,36 +105,43 @@ TEST (MeterTicks, ALevelRaisedBetweenTicksIsShownOnTheNextTick)
     EXPECT_EQ (meter.getLevelWord().peek(), 0.0f);
 }
 
-TEST (MeterTicks, TheOutputPeakIsHeldNinetyTicksFadesInThirtyStepsThenDrops)
+TEST (MeterTicks, TheOutputPeakHoldsAboutOneAndAHalfSecondsAndFadesOutInAboutHalfASecond)
 {
     IntegratedOutputMeter meter;
     meter.getLevelWord().raise (0.5f);
     meter.advance();
 
+    // The marker sits where the input peaked while the bar falls below it.
     const auto peak = AudioMeterBase::levelToPosition (0.5f);
-    EXPECT_EQ (meter.getPeakLevel(), peak);
-    EXPECT_EQ (meter.getPeakAlpha(), 1.0f);
-    EXPECT_EQ (meter.getPeakHoldCounter(), 90);
+    const auto held = [&]
+    { return meter.getPeakAlpha() == 1.0f && meter.getPeakLevel() == peak; };
+    ASSERT_TRUE (held());
 
-    for (int tick = 0; tick < 90; ++tick)
+    const auto holdMs = msUntil (meter, [&]
+                                 { return ! held(); });
+    EXPECT_NEAR (holdMs, 1440.0, 50.0);
+    EXPECT_LT (meter.getDisplayLevel(), 0.5f * 0.1f) << "the bar fell well below the marker";
+
+    // Fading: fainter at every tick, still at the peak, until it is gone.
+    auto alpha = meter.getPeakAlpha();
+    const auto fadeMs = msUntil (meter, [&]
+                                 {
+                                     if (meter.getPeakAlpha() > 0.0f)
+                                     {
+                                         EXPECT_LE (meter.getPeakAlpha(), alpha);
+                                         EXPECT_EQ (meter.getPeakLevel(), peak);
+                                     }
+
+                                     alpha = meter.getPeakAlpha();
+                                     return alpha == 0.0f; });
+    EXPECT_NEAR (fadeMs, 480.0, 50.0);
+
+    // Gone, it stays gone through more silence.
+    for (int tick = 0; tick < 100; ++tick)
     {
         meter.advance();
-        ASSERT_EQ (meter.getPeakAlpha(), 1.0f);
-        ASSERT_EQ (meter.getPeakLevel(), peak);
+        ASSERT_EQ (meter.getPeakAlpha(), 0.0f);
     }
-
-    EXPECT_EQ (meter.getPeakHoldCounter(), 0);
-
-    for (int step = 1; step <= 30; ++step)
-    {
-        meter.advance();
-        ASSERT_FLOAT_EQ (meter.getPeakAlpha(), 1.0f - (float) step / 30.0f) << "step " << step;
-        ASSERT_EQ (meter.getPeakLevel(), peak);
-    }
-
-    meter.advance();
-    EXPECT_EQ (meter.getPeakAlpha(), 0.0f);
-    EXPECT_EQ (meter.getPeakLevel(), AudioMeterBase::levelToPosition (meter.getDisplayLevel()));
 }
 
 TEST (MeterTicks, MiniMetersHoldNoPeak)
@@ -124,7 +171,7 @@ TEST (MeterRepaints, SilenceAfterTheDecayReachedTheFloorAsksForNone)
         ASSERT_FALSE (meter.advance());
 }
 
-TEST (MeterRepaints, AnUnchangedHeldPeakAsksForNoneUntilItFades)
+TEST (MeterRepaints, AnUnchangedHeldPeakAsksForNoneUntilItFadesAboutOneAndAHalfSecondsLater)
 {
     IntegratedOutputMeter meter;
     meter.getLevelWord().raise (0.0011f); // just above -60 dB: the bar falls to the floor within a few ticks
@@ -132,9 +179,12 @@ TEST (MeterRepaints, AnUnchangedHeldPeakAsksForNoneUntilItFades)
         meter.advance();
     ASSERT_EQ (AudioMeterBase::levelToPosition (meter.getDisplayLevel()), 0.0f);
 
-    while (meter.getPeakHoldCounter() > 0)
-        ASSERT_FALSE (meter.advance());
+    int quietTicks = 0;
+    while (! meter.advance() && quietTicks < 625)
+        ++quietTicks;
 
-    EXPECT_TRUE (meter.advance()); // the fade starts
+    // Counted from the block, four ticks earlier; the tick that asked starts the fade.
+    EXPECT_NEAR ((quietTicks + 5) * msPerTick, 1440.0 + msPerTick, 50.0);
+    EXPECT_LT (meter.getPeakAlpha(), 1.0f);
 }
 } // namespace

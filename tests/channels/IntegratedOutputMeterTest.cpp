@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using ComponentProbe::mouseAt;
@@ -159,13 +161,25 @@ TEST (OutputMeterDrawing, TheGainMarkerSitsAtTheGainAndLightsUpOnHover)
 
 TEST (OutputMeterDrawing, TheHeldPeakChevronAndTheScaleLabelsAreDrawn)
 {
+    // The scale runs from -60 dB at the bottom of the column (y 208) to 0 dB at its
+    // top (y 8): the chevron points at the level the input peaked at.
+    for (const auto input : { 0.1f, 0.5f })
+    {
+        DrawingFixture f;
+        f.meter.getLevelWord().raise (input);
+        f.meter.advance();
+        const auto image = ComponentProbe::snapshot (f.meter, juce::Colours::black);
+
+        const auto inputDb = 20.0f * std::log10 (input);
+        const auto peakY = juce::roundToInt (8.0f - 200.0f * inputDb / 60.0f);
+        EXPECT_TRUE (ComponentProbe::anyPixelNear (image, { 22, peakY - 1, 6, 3 }, ColorScheme::TextPrimary, 60)) << input;
+        EXPECT_FALSE (ComponentProbe::anyPixelNear (image, { 22, peakY - 30, 6, 20 }, ColorScheme::TextPrimary, 60)) << input;
+    }
+
     DrawingFixture f;
     f.meter.getLevelWord().raise (0.5f);
     f.meter.advance();
     const auto image = ComponentProbe::snapshot (f.meter, juce::Colours::black);
-
-    const auto peakY = (int) (200.0f * (1.0f - f.meter.getPeakLevel()) + 8.0f);
-    EXPECT_TRUE (ComponentProbe::anyPixelNear (image, { 22, peakY - 1, 6, 3 }, ColorScheme::TextPrimary, 60));
 
     // "+12" in the high zone colour at the top of the scale, "-60" in the secondary text colour at the bottom.
     const auto high = juce::Colours::black.overlaidWith (ColorScheme::MeterHigh.withAlpha ((juce::uint8) 0xCC));

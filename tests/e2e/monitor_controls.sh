@@ -120,7 +120,10 @@ send /channel/5/clip/reset
 # Dim is kept for the next session.
 send /output/dim i 1
 e2e_quit_app
-grep -q 'outputGain="1.0" outputDim="1" outputMute="0"' "$HOME/.config/Audio Corvane/config.xml" \
-    || { cat "$HOME/.config/Audio Corvane/config.xml"; e2e_fail "dim and mute are not in the session file after the gain"; }
+# Each attribute on its own: their order is the writer's business (a unit test holds it).
+for attribute in 'outputGain="1.0"' 'outputDim="1"' 'outputMute="0"'; do
+    grep -qF -- "$attribute" "$HOME/.config/Audio Corvane/config.xml" \
+        || { cat "$HOME/.config/Audio Corvane/config.xml"; e2e_fail "the session file lacks $attribute"; }
+done
 
 echo "PASS: dim, mute and the clip indicators"
