@@ -34,6 +34,12 @@ void IntegratedOutputMeter::setGainDb (float dB)
     repaint();
 }
 
+void IntegratedOutputMeter::setReferenceDb (float dB)
+{
+    referenceDb = juce::jlimit (minGainDb, maxGainDb, dB);
+    repaint();
+}
+
 //==============================================================================
 void IntegratedOutputMeter::resized()
 {
@@ -132,6 +138,7 @@ juce::Rectangle<int> IntegratedOutputMeter::getChangedArea (const Shown& before,
 
 void IntegratedOutputMeter::paint (juce::Graphics& g)
 {
+    paintReferenceMark (g);
     paintGainMarker (g);
     paintSegments (g);
     paintPeakMarker (g);
@@ -169,6 +176,15 @@ void IntegratedOutputMeter::paintGainMarker (juce::Graphics& g) const
 
     g.setColour (colour);
     g.fillPath (marker);
+}
+
+void IntegratedOutputMeter::paintReferenceMark (juce::Graphics& g) const
+{
+    // A short line across the fader column, under the gain marker.
+    const auto f = faderArea.toFloat();
+    const auto y = (1.0f - (referenceDb + 60.0f) / 72.0f) * f.getHeight() + f.getY();
+    g.setColour (ColorScheme::Warning);
+    g.fillRect (juce::Rectangle<float> (f.getX() + 2.0f, y - 1.0f, juce::jmax (0.0f, f.getWidth() - 4.0f), 2.0f));
 }
 
 void IntegratedOutputMeter::paintSegments (juce::Graphics& g) const
