@@ -35,6 +35,7 @@ std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::C
     MonitorHooks::attach (*content, p.switches);
     MonitorSectionHooks::attach (*content, p.section, p.gain);
     content->getPairNames = p.pairNames;
+    content->setPairNames (p.pairNames());
     meter->setGainDb (GainScale::gainToFaderDb (p.gain.get()));
     meter->onGainChanged = [&gain = p.gain] (float dB)
     { gain.set (GainScale::faderDbToGain (dB), ChangeOrigin::window()); };

@@ -3,6 +3,8 @@
 #include "look/ColorScheme.h"
 #include "look/Typography.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float minGainDb = -60.0f;
@@ -180,7 +182,10 @@ void IntegratedOutputMeter::paintGainMarker (juce::Graphics& g) const
 
 void IntegratedOutputMeter::paintReferenceMark (juce::Graphics& g) const
 {
-    // A short line across the fader column, under the gain marker.
+    // A line across the fader column; at the gain itself the marker stands for it.
+    if (std::abs (referenceDb - gainDb) < 0.05f)
+        return;
+
     const auto f = faderArea.toFloat();
     const auto y = (1.0f - (referenceDb + 60.0f) / 72.0f) * f.getHeight() + f.getY();
     g.setColour (ColorScheme::Warning);
