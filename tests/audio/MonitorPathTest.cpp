@@ -60,6 +60,8 @@ struct ControlCase
     float left, right;
     /** Where the programme plays; the other pair stays silent. */
     int pair = 1;
+
+    friend void PrintTo (const ControlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EachControl : public ::testing::TestWithParam<ControlCase>
@@ -222,6 +224,8 @@ struct ChangeCase
     std::function<void (AudioRouter&)> before, change;
     /** The larger of the gains before and after. */
     float largerGain;
+
+    friend void PrintTo (const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EveryChange : public ::testing::TestWithParam<ChangeCase>
