@@ -1,7 +1,8 @@
-// The audio callback for 32 channels x 256 samples against a baseline that does
-// only the unavoidable memory work: one RMS pass and one peak scan (for the clip
-// indicators) per input, one copy of the routed channel into the pair, clearing
-// the rest, and the output stage over every channel (whichever pair the block was
+// The audio callback for 32 channels x 256 samples, a linked pair of inputs
+// selected, against a baseline that does only the unavoidable memory work: one RMS
+// pass and one peak scan (for the clip indicators) per input, the stereo pass (the
+// pair's two inputs through one 2 x 2 matrix into the output pair), clearing the
+// rest, and the output stage over every channel (whichever pair the block was
 // routed to leaves limited). The buffer is processed in place again and again:
 // after the first block the silenced channels hold zeros, which costs the same
 // float work as any other normal value.
@@ -41,7 +42,8 @@ void BM_Callback (benchmark::State& state)
     fillInputs (buffer);
 
     AudioRouter router;
-    router.selectedInputChannel = 5;
+    router.selectedInputChannel = 4;
+    router.links = 1u << 2; // inputs 5 and 6
     router.selectedOutputPair = 3;
     router.gain = 0.8f;
     std::atomic<int> currentOutputPair { 3 };
@@ -82,6 +84,8 @@ void BM_Baseline (benchmark::State& state)
     fillInputs (buffer);
     float levels[numChannels] {};
     float peaks[numChannels] {};
+    float left[numSamples] {};
+    float right[numSamples] {};
 
     for (auto _ : state)
     {
@@ -91,8 +95,13 @@ void BM_Baseline (benchmark::State& state)
             peaks[ch] = AudioBlockProcessor::computePeak (buffer.getReadPointer (ch), numSamples);
         }
 
-        juce::FloatVectorOperations::copy (buffer.getWritePointer (6), buffer.getReadPointer (5), numSamples);
-        juce::FloatVectorOperations::copy (buffer.getWritePointer (7), buffer.getReadPointer (5), numSamples);
+        // Written in place the pair's inputs would be read after being overwritten.
+        juce::FloatVectorOperations::copyWithMultiply (left, buffer.getReadPointer (4), 0.8f, numSamples);
+        juce::FloatVectorOperations::addWithMultiply (left, buffer.getReadPointer (5), 0.0f, numSamples);
+        juce::FloatVectorOperations::copyWithMultiply (right, buffer.getReadPointer (4), 0.0f, numSamples);
+        juce::FloatVectorOperations::addWithMultiply (right, buffer.getReadPointer (5), 0.8f, numSamples);
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (6), left, numSamples);
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (7), right, numSamples);
 
         for (int ch = 0; ch < numChannels; ++ch)
             if (ch != 6 && ch != 7)

@@ -8,7 +8,14 @@ juce::PopupMenu ChannelMenu::build (int index, const ChannelModel& channels, con
     menu.addSectionHeader (juce::String (index + 1) + " - " + channels.getShownName (index));
     menu.addItem (rename, "Rename...");
     menu.addItem (resetClip, "Reset Clip", clips.isLatched (index));
-    // Linking the input with its neighbour into a stereo pair goes here once pairs exist.
+
+    const auto first = index - index % 2;
+
+    if (channels.isLinkStored (first))
+        menu.addItem (unlink, "Unlink");
+    else
+        menu.addItem (link, "Link with Next Input", index % 2 == 0 && index + 1 < channels.getNumChannels());
+
     return menu;
 }
 
@@ -34,6 +41,8 @@ void ChannelMenu::perform (int item, int index, juce::Component& owner, ChannelM
         askName (index, owner, channels);
     else if (item == resetClip)
         clips.reset (index);
+    else if (item == link || item == unlink)
+        channels.setLinked (index - index % 2, item == link);
 }
 
 void ChannelMenu::askName (int index, juce::Component& owner, ChannelModel& channels)

@@ -5,8 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The menu of one input, the same on a strip and on a bridge meter: rename it, and
-    reset its clip indicator. [message thread]
+/** The menu of one input, the same on a strip, a bridge meter and a Tracks row:
+    rename it, reset its clip indicator, link it with the next input or unlink its
+    pair. [message thread]
 */
 class ChannelMenu final
 {
@@ -14,7 +15,9 @@ public:
     enum Item
     {
         rename = 1,
-        resetClip = 2
+        resetClip = 2,
+        link = 3,
+        unlink = 4
     };
 
     /** Headed by the input's number and name; "Reset Clip" only while it is latched. */

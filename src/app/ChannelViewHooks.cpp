@@ -2,31 +2,37 @@
 
 #include "app/ChannelMenu.h"
 
+int ChannelViewHooks::selectionWidth (const ChannelModel& channels, int index)
+{
+    return channels.isLinkActive (index) ? 2 : 1;
+}
+
 void ChannelViewHooks::connect (ChannelModel& channels, Views v)
 {
     channels.onChannelsChanged = [&channels, v]
     {
         const auto names = channels.getShownNames();
         v.inputs.showChannels (names);
-        v.inputs.showSelection (channels.getSelectedIndex());
+        const auto width = selectionWidth (channels, channels.getSelectedIndex());
+        v.inputs.showSelection (channels.getSelectedIndex(), width);
 
         if (v.tracksTab != nullptr)
         {
             v.tracksTab->updateChannelList (names);
-            v.tracksTab->setSelectedChannel (channels.getSelectedIndex());
+            v.tracksTab->setSelectedChannel (channels.getSelectedIndex(), width);
         }
 
         v.showInputLabel();
         v.layOut();
     };
 
-    channels.onSelectionChanged = [v] (int index, ChangeOrigin origin)
+    channels.onSelectionChanged = [v, &channels] (int index, ChangeOrigin origin)
     {
-        v.inputs.showSelection (index);
+        v.inputs.showSelection (index, selectionWidth (channels, index));
         v.router.setSelectedInputChannel (index);
 
         if (v.tracksTab != nullptr)
-            v.tracksTab->setSelectedChannel (index);
+            v.tracksTab->setSelectedChannel (index, selectionWidth (channels, index));
 
         v.remote.report ("/status/selected-channel", index < 0 ? 0 : index + 1, origin);
         v.showInputLabel();
@@ -42,6 +48,21 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
         if (v.tracksTab != nullptr)
             v.tracksTab->setChannelName (index, name);
     };
+
+    // A link changes what the selection covers and what the header names.
+    channels.onLinkChanged = [v, &channels] (int index, bool linked, ChangeOrigin origin)
+    {
+        const auto selected = channels.getSelectedIndex();
+        v.inputs.showSelection (selected, selectionWidth (channels, selected));
+
+        if (v.tracksTab != nullptr)
+            v.tracksTab->setSelectedChannel (selected, selectionWidth (channels, selected));
+
+        v.remote.reportLink (index, linked, origin);
+        v.showInputLabel();
+    };
+    channels.onActiveLinksChanged = [v] (std::uint64_t bits)
+    { v.router.links.store (bits); };
 
     channels.onNamesCleared = [v] (const juce::StringArray& deviceNames)
     {

@@ -38,5 +38,8 @@ public:
     static LevelTargets gatherLevelTargets (ChannelViews& inputs, TracksTabContent* tracksTab, IntegratedOutputMeter* outputMeter, bool withMeters, bool withTrackRows);
 
 private:
+    /** How many inputs the selection lights: both of a linked pair. */
+    static int selectionWidth (const ChannelModel& channels, int index);
+
     ChannelViewHooks() = delete;
 };

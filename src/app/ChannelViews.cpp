@@ -55,10 +55,10 @@ void ChannelViews::showChannels (const juce::StringArray& names)
         strips.showChannels (names);
 }
 
-void ChannelViews::showSelection (int index)
+void ChannelViews::showSelection (int index, int width)
 {
-    strips.showSelection (index);
-    bridge.showSelection (index);
+    strips.showSelection (index, width);
+    bridge.showSelection (index, width);
 }
 
 void ChannelViews::showName (int index, const juce::String& name)

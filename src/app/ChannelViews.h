@@ -26,7 +26,7 @@ public:
     ChannelViews (ChannelStripManager& strips, juce::Component& stripContainer, MeterBridge& bridge, juce::Viewport& viewport);
 
     void showChannels (const juce::StringArray& names);
-    void showSelection (int index);
+    void showSelection (int index, int width = 1);
     void showName (int index, const juce::String& name);
     void showClip (int index, bool clipped);
 

@@ -95,3 +95,13 @@ void DeviceSelectors::choosePairLater (int pairIndex, bool logIt)
                                          if (logIt)
                                              juce::Logger::writeToLog ("Restored output pair: " + juce::String (pairIndex)); });
 }
+
+juce::StringArray DeviceSelectors::getPairNames() const
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < pair.getNumItems(); ++i)
+        names.add (pair.getItemText (i));
+
+    return names;
+}

@@ -23,6 +23,8 @@ public:
     void choose (bool isInput, const juce::String& name, bool isAvailable);
     /** A device by name, when listed and not chosen already, at once; whether it changed. */
     bool chooseNow (bool isInput, const juce::String& name, ChangeOrigin origin);
+    /** The pairs listed, in order (pair i at index i). */
+    juce::StringArray getPairNames() const;
     /** A listed pair, at once; false when it is not listed. */
     bool choosePairNow (int pairIndex, ChangeOrigin origin);
     /** The pair once the device switches posted before it rebuilt the list. */

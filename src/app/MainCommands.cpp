@@ -92,6 +92,40 @@ void MainCommands::addMonitorCommands (CommandTable& table, const Actions& actio
     mute.isTicked = actions.isMuted;
     table.add (std::move (mute));
 
+    // The monitor section beside them; Ctrl+Shift keeps clear of the existing shortcuts.
+    using Switch = MonitorSection::Switch;
+    const auto shifted = command | juce::ModifierKeys::shiftModifier;
+    const struct
+    {
+        int id;
+        const char* name;
+        int keyCode;
+        Switch which;
+    } switches[] { { 30, "Mono", 'M', Switch::mono },
+                   { 31, "Swap Left and Right", 'X', Switch::swap },
+                   { 32, "Invert Left Polarity", 'L', Switch::polarityLeft },
+                   { 33, "Invert Right Polarity", 'R', Switch::polarityRight },
+                   { 34, "Speakers B", 'P', Switch::speakersB } };
+
+    for (const auto& s : switches)
+    {
+        CommandTable::Command item { s.id, "Edit", s.name, key (s.keyCode, shifted), [toggle = actions.toggleMonitorSwitch, which = s.which]
+                                     {
+                                         if (toggle)
+                                             toggle (which);
+                                     } };
+        item.isTicked = [isOn = actions.isMonitorSwitchOn, which = s.which]
+        { return isOn && isOn (which); };
+
+        if (s.which == Switch::speakersB && actions.hasSpeakersB)
+            item.isEnabled = actions.hasSpeakersB;
+
+        table.add (std::move (item));
+    }
+
+    table.add ({ 35, "Edit", "Recall Reference Level", key ('R', command), actions.recallReference });
+    table.add ({ 36, "Edit", "Set Reference Level", key ('R', command | juce::ModifierKeys::altModifier), actions.storeReference });
+
     table.add ({ 13, "Edit", "Reset Clip Indicators", {}, actions.resetClipIndicators });
 }
 

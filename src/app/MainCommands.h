@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandTable.h"
+#include "audio/MonitorSection.h"
 #include "ui/PanelLocation.h"
 
 #include <functional>
@@ -24,6 +25,10 @@ public:
         std::function<void()> clearRecentFiles;
         std::function<void()> toggleDim, toggleMute, resetClipIndicators;
         std::function<bool()> isDimmed, isMuted;
+        std::function<void (MonitorSection::Switch)> toggleMonitorSwitch;
+        std::function<bool (MonitorSection::Switch)> isMonitorSwitchOn;
+        std::function<bool()> hasSpeakersB;
+        std::function<void()> recallReference, storeReference;
         std::function<void()> toggleMeterBridge;
         std::function<bool()> isMeterBridgeForced;
     };

@@ -7,6 +7,7 @@
 #include "app/DeviceReturnHooks.h"
 #include "app/MainCommands.h"
 #include "app/MonitorHooks.h"
+#include "app/MonitorSectionHooks.h"
 #include "app/OverlayHost.h"
 #include "app/RemoteHooks.h"
 #include "app/RemoteStatusHooks.h"
@@ -77,6 +78,7 @@ void MainComponent::start()
     // Before their hooks exist: a restored state is no change to report or save.
     monitorSwitches.setDim (appConfig.setup.outputDim);
     monitorSwitches.setMute (appConfig.setup.outputMute);
+    MonitorSectionHooks::restore (monitorSection, appConfig.monitor);
     channelViews.setBridgeForced (appConfig.meterBridge);
     selectors.restore (true, appConfig.setup.inputDevice);
     selectors.restore (false, appConfig.setup.outputDevice);
@@ -177,7 +179,7 @@ void MainComponent::installHeaderHooks()
 
 void MainComponent::installSessionHooks()
 {
-    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, outputGain, tabFrameworkManager, channelViews, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
+    SessionHooks::connect (session, configurationManager, { *this, deviceCoordinator, selectors, channels, audioRouter, monitorSwitches, outputGain, monitorSection, tabFrameworkManager, channelViews, currentOutputPair, outputMeter, tracksTab, oscSettingsTab, oscController });
     session.onSaveProblemChanged = [this] (const juce::String& problem)
     { footer.setNotice ("settings", problem.isEmpty() ? problem : "Settings not saved: " + problem); };
 }
@@ -242,6 +244,7 @@ void MainComponent::installCommands()
     actions.isMeterBridgeForced = [this]
     { return channelViews.isBridgeForced(); };
     MonitorHooks::addCommands (actions, monitorSwitches, clipIndicators);
+    MonitorSectionHooks::addCommands (actions, monitorSection, outputGain);
     MainCommands::fill (commands, std::move (actions));
 }
 
@@ -255,6 +258,8 @@ void MainComponent::installMonitorHooks()
     views.showSelectedClip = [this]
     { updateInputChannelLabel(); };
     MonitorHooks::connect (monitorSwitches, clipIndicators, remote, std::move (views));
+    MonitorSectionHooks::connect ({ monitorSection, channels, outputGain, remote, [this]
+                                    { return outputTab.getComponent(); } });
 }
 
 //==============================================================================
@@ -291,7 +296,9 @@ void MainComponent::setupTabFramework()
 
 TabFactories::Parts MainComponent::tabParts()
 {
-    return { channels, clipIndicators, monitorSwitches, outputGain, [this] (bool withStrips, bool withTrackRows)
+    return { channels, clipIndicators, monitorSwitches, outputGain, monitorSection, [this]
+             { return selectors.getPairNames(); },
+             [this] (bool withStrips, bool withTrackRows)
              { publishLevelTargets (withStrips, withTrackRows); } };
 }
 
@@ -349,7 +356,7 @@ void MainComponent::publishLevelTargets (bool withStrips, bool withTrackRows)
 void MainComponent::updateInputChannelLabel()
 {
     // The bridge shows numbers only: the header names the selected input as the strip would.
-    const auto label = channelViews.isBridgeShown() ? ChannelModel::makeInputChannelLabel (channels.getSelectedIndex(), channels.getShownNames())
+    const auto label = channelViews.isBridgeShown() ? ChannelModel::makeInputChannelLabel (channels.getSelectedIndex(), channels.getShownNames(), channels.isLinkActive (channels.getSelectedIndex()))
                                                     : channels.getInputLabel();
     header.getTrackNavigation().getChannelLabel().setText (label, juce::dontSendNotification);
     header.getTrackNavigation().showClip (clipIndicators.isLatched (channels.getSelectedIndex()));

@@ -9,6 +9,7 @@
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
 #include "audio/LevelTargetExchange.h"
+#include "audio/MonitorSection.h"
 #include "audio/MonitorSwitches.h"
 #include "audio/OutputGain.h"
 #include "audio/OutputPair.h"
@@ -144,6 +145,7 @@ private:
     MonitorSwitches monitorSwitches { audioRouter };
     OutputGain outputGain { audioRouter };
     OutputPair outputPair { audioRouter, currentOutputPair };
+    MonitorSection monitorSection { audioRouter };
     /** Before the transports that register with it. */
     RemoteCommands remote;
     std::unique_ptr<OSCController> oscController;

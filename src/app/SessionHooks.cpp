@@ -1,5 +1,6 @@
 #include "app/SessionHooks.h"
 
+#include "app/MonitorSectionHooks.h"
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
 #include "platform/GainScale.h"
@@ -23,6 +24,7 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
         config.setup.outputGain = p.router.getGain();
         config.setup.outputDim = p.router.isDimmed();
         config.setup.outputMute = p.router.isMuted();
+        config.monitor = MonitorSectionHooks::capture (p.section);
         WindowPanels::capture (p.panels, config);
         config.meterBridge = p.inputs.isBridgeForced();
         WindowPlacement::capture (p.window, config);
@@ -36,6 +38,8 @@ void SessionHooks::connect (SessionKeeper& session, ConfigurationManager& config
     };
     session.onReplaceNames = [p] (const std::map<int, juce::String>& names)
     { p.channels.replaceNames (names, ChangeOrigin::file()); };
+    session.onReplaceLinks = [p] (const std::set<int>& links)
+    { p.channels.replaceLinks (links, ChangeOrigin::file()); };
     session.onApplyGain = [p] (float gain)
     { p.gain.set (gain, ChangeOrigin::file()); };
     session.onApplyDimAndMute = [p] (bool dim, bool mute)

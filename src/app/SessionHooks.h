@@ -4,6 +4,7 @@
 #include "app/DeviceSelectors.h"
 #include "audio/AudioDeviceCoordinator.h"
 #include "audio/AudioRouter.h"
+#include "audio/MonitorSection.h"
 #include "audio/MonitorSwitches.h"
 #include "audio/OutputGain.h"
 #include "channels/ChannelModel.h"
@@ -35,6 +36,7 @@ public:
         AudioRouter& router;
         MonitorSwitches& switches;
         OutputGain& gain;
+        MonitorSection& section;
         const TabFrameworkManager& panels;
         const ChannelViews& inputs;
         const std::atomic<int>& routedPair;

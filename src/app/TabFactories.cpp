@@ -1,6 +1,8 @@
 #include "app/TabFactories.h"
 
+#include "app/ChannelMenu.h"
 #include "app/MonitorHooks.h"
+#include "app/MonitorSectionHooks.h"
 #include "platform/GainScale.h"
 #include "ui/DeviceSettingsTabContent.h"
 
@@ -14,11 +16,13 @@ std::unique_ptr<TabContent> TabFactories::makeTracksTab (const Parts& p, juce::C
     { publish (true, false); };
     content->onRowsChanged = [publish = p.publishLevelTargets]
     { publish (true, true); };
+    content->onMenuRequested = [&channels = p.channels, &clips = p.clips] (int index, juce::Component& row)
+    { ChannelMenu::show (index, row, channels, clips); };
     MonitorHooks::attach (*content, p.clips);
     content->updateChannelList (p.channels.getShownNames());
 
-    if (p.channels.getSelectedIndex() >= 0)
-        content->setSelectedChannel (p.channels.getSelectedIndex());
+    if (const auto selected = p.channels.getSelectedIndex(); selected >= 0)
+        content->setSelectedChannel (selected, p.channels.isLinkActive (selected) ? 2 : 1);
 
     return content;
 }
@@ -29,6 +33,9 @@ std::unique_ptr<TabContent> TabFactories::makeOutputTab (const Parts& p, juce::C
     tab = content.get();
     meter = &content->getMeter();
     MonitorHooks::attach (*content, p.switches);
+    MonitorSectionHooks::attach (*content, p.section, p.gain);
+    content->getPairNames = p.pairNames;
+    content->setPairNames (p.pairNames());
     meter->setGainDb (GainScale::gainToFaderDb (p.gain.get()));
     meter->onGainChanged = [&gain = p.gain] (float dB)
     { gain.set (GainScale::faderDbToGain (dB), ChangeOrigin::window()); };

@@ -2,6 +2,7 @@
 
 #include "app/DeviceSelectors.h"
 #include "audio/AudioRouter.h"
+#include "audio/MonitorSection.h"
 #include "audio/MonitorSwitches.h"
 #include "audio/OutputGain.h"
 #include "channels/ChannelModel.h"
@@ -29,6 +30,9 @@ public:
         ClipIndicators& clips;
         MonitorSwitches& switches;
         OutputGain& gain;
+        MonitorSection& section;
+        /** The output pairs the device offers, by name. */
+        std::function<juce::StringArray()> pairNames;
         std::function<void (bool withStrips, bool withTrackRows)> publishLevelTargets;
     };
 

@@ -3,6 +3,7 @@
 #include "audio/AudioRouter.h"
 #include "audio/ChannelMap.h"
 #include "audio/LevelTargetExchange.h"
+#include "audio/MonitorPath.h"
 #include "audio/OutputStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 
-/** The monitor's signal path for one block: input levels and clips, routing of the
-    selected channel to the output pair at the gain, dim and mute, the output level
-    and the test tone (dimmed and muted too), then the output stage. Channels are device channels, found in the buffer through the
+/** The monitor's signal path for one block: input levels and clips, the monitor
+    section (see MonitorPath) with the output level and the test tone, then the
+    output stage. Channels are device channels, found in the buffer through the
     channel map. Allocates nothing and takes no lock. [audio thread]
 */
 class AudioBlockProcessor final
@@ -42,27 +43,13 @@ public:
     std::function<void()> onBeforeOutputStage;
 
 private:
-    /** The buffer channels of a device output pair: a side is usable when it lies in
-        the buffer, and a pair is playable when no side lies beyond it. A side the
-        device does not have active is silent without muting the other. */
-    struct PairInBuffer
-    {
-        int left = -1, right = -1;
-        bool leftOk = false, rightOk = false, playable = false;
-    };
-
-    static PairInBuffer findPair (const ChannelMap&, int64_t pair, int numChannels) noexcept;
-
     void raiseInputLevels (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
-    void route (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
-    void raiseOutputLevel (const LevelTargets&, const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
-    void writeTestTone (const ChannelMap&, const juce::AudioSourceChannelInfo&) noexcept;
 
     /** Runs the output stage over every channel of the buffer. */
     void limitOutputs (const juce::AudioSourceChannelInfo&) noexcept;
 
     AudioRouter& router;
-    const std::atomic<int>& currentOutputPair;
+    MonitorPath monitorPath;
     LevelTargetExchange& levelTargets;
     ChannelMapExchange& channelMaps;
     std::atomic<std::uint64_t> blocksProcessed { 0 };

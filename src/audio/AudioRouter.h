@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 
 /** The routing state shared by the message thread and the audio callback.
     Every field the audio thread reads is one atomic word; the setters run on
@@ -58,6 +59,32 @@ public:
     static constexpr float dimFactor = 0.1f;
     std::atomic<bool> dimmed { false };
     std::atomic<bool> muted { false };
+    /** The monitor section, read by the audio thread once per block. A polarity
+        of true inverts that side; the trims are linear. */
+    std::atomic<bool> mono { false };
+    std::atomic<bool> swap { false };
+    std::atomic<bool> polarityLeft { false };
+    std::atomic<bool> polarityRight { false };
+    std::atomic<bool> speakersB { false };
+    /** Speakers B's output pair, -1 for none. */
+    std::atomic<int> speakersBPair { -1 };
+    std::atomic<float> trimA { 1.0f };
+    std::atomic<float> trimB { 1.0f };
+
+    /** Inputs linked with the next one, as bit i for the pair that starts at input 2i
+        (from 0); only links whose two inputs the device has. */
+    static constexpr int maxLinks = 64;
+    std::atomic<std::uint64_t> links { 0 };
+
+    /** The input heard on the right when `left` is selected: its partner when linked,
+        else itself. [any thread] */
+    int rightInputFor (int left) const noexcept
+    {
+        const auto linked = left >= 0 && left % 2 == 0 && left / 2 < maxLinks
+                            && ((links.load (std::memory_order_relaxed) >> (left / 2)) & 1u) != 0;
+        return linked ? left + 1 : left;
+    }
+
     /** The inputs that clipped since the message thread last looked. */
     ClipFlags clipFlags;
 

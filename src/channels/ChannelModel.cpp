@@ -25,20 +25,23 @@ juce::StringArray ChannelModel::getShownNames() const
 
 juce::String ChannelModel::getInputLabel() const
 {
-    return makeInputChannelLabel (selectedIndex < getNumChannels() ? selectedIndex : -1, deviceNames);
+    const auto index = selectedIndex < getNumChannels() ? selectedIndex : -1;
+    return makeInputChannelLabel (index, deviceNames, isLinkActive (index));
 }
 
-juce::String ChannelModel::makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames)
+juce::String ChannelModel::makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames, bool linked)
 {
     if (channelIndex < 0)
         return "No Input Selected";
 
-    auto name = deviceInputNames[channelIndex];
+    const auto nameOf = [&deviceInputNames] (int index)
+    { return deviceInputNames[index].isNotEmpty() ? deviceInputNames[index] : "Channel " + juce::String (index + 1); };
 
-    if (name.isEmpty())
-        name = "Channel " + juce::String (channelIndex + 1);
+    if (linked)
+        return "Inputs " + juce::String (channelIndex + 1) + "-" + juce::String (channelIndex + 2) + ": "
+               + nameOf (channelIndex) + " | " + nameOf (channelIndex + 1);
 
-    return "Input " + juce::String (channelIndex + 1) + ": " + name;
+    return "Input " + juce::String (channelIndex + 1) + ": " + nameOf (channelIndex);
 }
 
 //==============================================================================
@@ -59,19 +62,25 @@ void ChannelModel::rebuild()
     if (onChannelsChanged)
         onChannelsChanged();
 
+    if (onActiveLinksChanged)
+        onActiveLinksChanged (getActiveLinkBits());
+
     if (hasDevice && selectedIndex >= getNumChannels())
         applySelection (-1, ChangeOrigin::device());
+    else if (hasDevice)
+        applySelection (sourceOf (selectedIndex), ChangeOrigin::device());
 }
 
 //==============================================================================
 bool ChannelModel::select (int index, ChangeOrigin origin)
 {
-    return applySelection (juce::jmax (-1, index), origin);
+    return applySelection (sourceOf (juce::jmax (-1, index)), origin);
 }
 
 void ChannelModel::click (int index)
 {
-    applySelection (index == selectedIndex ? -1 : index, ChangeOrigin::window());
+    const auto source = sourceOf (index);
+    applySelection (source == selectedIndex ? -1 : source, ChangeOrigin::window());
 }
 
 bool ChannelModel::selectPrevious (ChangeOrigin origin)
@@ -81,7 +90,7 @@ bool ChannelModel::selectPrevious (ChangeOrigin origin)
     if (n == 0)
         return false;
 
-    const auto candidate = selectedIndex <= 0 ? n - 1 : selectedIndex - 1;
+    const auto candidate = sourceOf (selectedIndex <= 0 ? n - 1 : selectedIndex - 1);
     return applySelection (candidate == selectedIndex ? -1 : candidate, origin);
 }
 
@@ -92,7 +101,8 @@ bool ChannelModel::selectNext (ChangeOrigin origin)
     if (n == 0)
         return false;
 
-    const auto candidate = (selectedIndex >= 0 && selectedIndex + 1 < n) ? selectedIndex + 1 : 0;
+    const auto after = selectedIndex < 0 ? 0 : selectedIndex + (isLinkActive (selectedIndex) ? 2 : 1);
+    const auto candidate = after < n ? after : 0;
     return applySelection (candidate == selectedIndex ? -1 : candidate, origin);
 }
 
@@ -166,4 +176,53 @@ void ChannelModel::replaceAllNames (const std::map<int, juce::String>& names, Ch
         if ((was == before.end() || was->second != shown) && onNameChanged)
             onNameChanged (entry.first, shown, origin);
     }
+}
+
+//==============================================================================
+bool ChannelModel::setLinked (int index, bool linked, ChangeOrigin origin)
+{
+    if (index < 0 || index % 2 != 0 || index > 126 || isLinkStored (index) == linked)
+        return false;
+
+    if (linked)
+        setup.linkedInputs.insert (index);
+    else
+        setup.linkedInputs.erase (index);
+
+    juce::Logger::writeToLog ("Inputs " + juce::String (index + 1) + "-" + juce::String (index + 2) + (linked ? " linked" : " unlinked"));
+
+    if (onLinkChanged)
+        onLinkChanged (index, linked, origin);
+
+    if (onActiveLinksChanged)
+        onActiveLinksChanged (getActiveLinkBits());
+
+    // Selecting the second input of a new pair selects the pair.
+    if (selectedIndex == index + 1 && isLinkActive (index))
+        applySelection (index, origin);
+
+    return true;
+}
+
+void ChannelModel::replaceLinks (const std::set<int>& links, ChangeOrigin origin)
+{
+    const auto before = setup.linkedInputs;
+
+    for (const auto index : before)
+        if (links.count (index) == 0)
+            setLinked (index, false, origin);
+
+    for (const auto index : links)
+        setLinked (index, true, origin);
+}
+
+std::uint64_t ChannelModel::getActiveLinkBits() const
+{
+    std::uint64_t bits = 0;
+
+    for (const auto index : setup.linkedInputs)
+        if (isLinkActive (index) && index / 2 < 64)
+            bits |= std::uint64_t { 1 } << (index / 2);
+
+    return bits;
 }

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -32,7 +33,7 @@ public:
 
     /** The selected-input label: the device's own name of the channel, not the track name. */
     juce::String getInputLabel() const;
-    static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames);
+    static juce::String makeInputChannelLabel (int channelIndex, const juce::StringArray& deviceInputNames, bool linked = false);
 
     //==============================================================================
     /** Selects the index (-1: none); an index beyond the channels is still taken.
@@ -44,6 +45,22 @@ public:
     bool selectPrevious (ChangeOrigin origin = ChangeOrigin::window());
     bool selectNext (ChangeOrigin origin = ChangeOrigin::window());
     void clearSelection (ChangeOrigin origin = ChangeOrigin::device());
+
+    //==============================================================================
+    /** Links the input (index from 0, even) with the next one, or unlinks it; false
+        for an odd index or no change. A link is kept when the device has fewer
+        inputs, and acts only while it has both. */
+    bool setLinked (int index, bool linked, ChangeOrigin origin = ChangeOrigin::window());
+    bool isLinkStored (int index) const { return setup.linkedInputs.count (index) > 0; }
+    /** The pair starting at `index` is linked and the device has both inputs. */
+    bool isLinkActive (int index) const { return index >= 0 && index + 1 < getNumChannels() && isLinkStored (index); }
+    /** The first input of the source `index` belongs to: its pair's left when linked. */
+    int sourceOf (int index) const { return index % 2 == 1 && isLinkActive (index - 1) ? index - 1 : index; }
+    /** The active links as bits, bit i for the pair starting at input 2i. */
+    std::uint64_t getActiveLinkBits() const;
+    const std::set<int>& getStoredLinks() const noexcept { return setup.linkedInputs; }
+    /** The links of a loaded set-up, replacing all others; each change is reported. */
+    void replaceLinks (const std::set<int>& links, ChangeOrigin origin = ChangeOrigin::file());
 
     /** Stores and reports the name, logged; false (and nothing reported) when it is
         the name already stored. */
@@ -60,6 +77,9 @@ public:
     std::function<void (int index, ChangeOrigin origin)> onSelectionChanged;
     /** A shown name changed: the custom one, or the device's again once cleared. */
     std::function<void (int index, const juce::String& name, ChangeOrigin origin)> onNameChanged;
+    std::function<void (int index, bool linked, ChangeOrigin origin)> onLinkChanged;
+    /** The links that act on the audio changed: by a link, or by the device's inputs. */
+    std::function<void (std::uint64_t bits)> onActiveLinksChanged;
     /** After all names were cleared, with the device's own names. */
     std::function<void (const juce::StringArray& deviceNames)> onNamesCleared;
 

@@ -51,7 +51,7 @@ void ChannelStripManager::showChannels (const juce::StringArray& names)
     for (int i = 0; i < names.size(); ++i)
     {
         auto strip = std::make_unique<ChannelStrip> (i, names[i]);
-        strip->setSelected (i == shownSelection);
+        strip->setSelected (shownSelection >= 0 && i >= shownSelection && i < shownSelection + shownWidth);
         strip->setClipped (shownClips[i]);
         strip->onClick = [this] (int index)
         {
@@ -76,12 +76,13 @@ void ChannelStripManager::showChannels (const juce::StringArray& names)
         onStripsChanged();
 }
 
-void ChannelStripManager::showSelection (int index)
+void ChannelStripManager::showSelection (int index, int width)
 {
     shownSelection = index;
+    shownWidth = width;
 
     for (int i = 0; i < getNumStrips(); ++i)
-        strips[(size_t) i]->setSelected (i == index);
+        strips[(size_t) i]->setSelected (index >= 0 && i >= index && i < index + width);
 }
 
 void ChannelStripManager::showName (int index, const juce::String& name)

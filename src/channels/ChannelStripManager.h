@@ -18,7 +18,7 @@ public:
 
     /** Replaces the strips by one per name; the selection mark is shown again. */
     void showChannels (const juce::StringArray& names);
-    void showSelection (int index);
+    void showSelection (int index, int width = 1);
     void showName (int index, const juce::String& name);
     void showClip (int index, bool clipped);
 
@@ -43,6 +43,8 @@ private:
     juce::Component& stripContainer;
     std::vector<std::unique_ptr<ChannelStrip>> strips;
     int shownSelection = -1;
+    /** 2 for a linked pair, whose both inputs light. */
+    int shownWidth = 1;
     juce::BigInteger shownClips;
 
     JUCE_DECLARE_NON_COPYABLE (ChannelStripManager)

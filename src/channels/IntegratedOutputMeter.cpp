@@ -3,6 +3,8 @@
 #include "look/ColorScheme.h"
 #include "look/Typography.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float minGainDb = -60.0f;
@@ -31,6 +33,12 @@ IntegratedOutputMeter::IntegratedOutputMeter()
 void IntegratedOutputMeter::setGainDb (float dB)
 {
     gainDb = juce::jlimit (minGainDb, maxGainDb, dB);
+    repaint();
+}
+
+void IntegratedOutputMeter::setReferenceDb (float dB)
+{
+    referenceDb = juce::jlimit (minGainDb, maxGainDb, dB);
     repaint();
 }
 
@@ -132,6 +140,7 @@ juce::Rectangle<int> IntegratedOutputMeter::getChangedArea (const Shown& before,
 
 void IntegratedOutputMeter::paint (juce::Graphics& g)
 {
+    paintReferenceMark (g);
     paintGainMarker (g);
     paintSegments (g);
     paintPeakMarker (g);
@@ -169,6 +178,18 @@ void IntegratedOutputMeter::paintGainMarker (juce::Graphics& g) const
 
     g.setColour (colour);
     g.fillPath (marker);
+}
+
+void IntegratedOutputMeter::paintReferenceMark (juce::Graphics& g) const
+{
+    // A line across the fader column; at the gain itself the marker stands for it.
+    if (std::abs (referenceDb - gainDb) < 0.05f)
+        return;
+
+    const auto f = faderArea.toFloat();
+    const auto y = (1.0f - (referenceDb + 60.0f) / 72.0f) * f.getHeight() + f.getY();
+    g.setColour (ColorScheme::Warning);
+    g.fillRect (juce::Rectangle<float> (f.getX() + 2.0f, y - 1.0f, juce::jmax (0.0f, f.getWidth() - 4.0f), 2.0f));
 }
 
 void IntegratedOutputMeter::paintSegments (juce::Graphics& g) const

@@ -16,6 +16,10 @@ public:
     void setGainDb (float dB);
     float getGainDb() const noexcept { return gainDb; }
 
+    /** The stored reference level, marked beside the fader (limited to its range). */
+    void setReferenceDb (float dB);
+    float getReferenceDb() const noexcept { return referenceDb; }
+
     /** Called with the new gain in dB when the user sets it by mouse. */
     std::function<void (float)> onGainChanged;
 
@@ -41,12 +45,14 @@ private:
     juce::Rectangle<float> getSegmentBounds (int k) const noexcept;
     void setGainFromY (int y);
     void paintGainMarker (juce::Graphics&) const;
+    void paintReferenceMark (juce::Graphics&) const;
     void paintSegments (juce::Graphics&) const;
     void paintPeakMarker (juce::Graphics&) const;
     void paintScale (juce::Graphics&) const;
 
     juce::Rectangle<int> faderArea, meterArea, scaleArea;
     float gainDb = 0.0f;
+    float referenceDb = 0.0f;
     bool isDragging = false;
     bool isHovering = false;
 

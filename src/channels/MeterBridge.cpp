@@ -52,7 +52,7 @@ void MeterBridge::showChannels (const juce::StringArray& names)
     for (int i = 0; i < names.size(); ++i)
     {
         auto meter = std::make_unique<CompactMeter> (i, names[i]);
-        meter->setSelected (i == shownSelection);
+        meter->setSelected (shownSelection >= 0 && i >= shownSelection && i < shownSelection + shownWidth);
         meter->setClipped (shownClips[i]);
         meter->onClick = [this] (int index)
         {
@@ -77,12 +77,13 @@ void MeterBridge::showChannels (const juce::StringArray& names)
         onMetersChanged();
 }
 
-void MeterBridge::showSelection (int index)
+void MeterBridge::showSelection (int index, int width)
 {
     shownSelection = index;
+    shownWidth = width;
 
     for (int i = 0; i < getNumMeters(); ++i)
-        meters[(size_t) i]->setSelected (i == index);
+        meters[(size_t) i]->setSelected (index >= 0 && i >= index && i < index + width);
 }
 
 void MeterBridge::showName (int index, const juce::String& name)

@@ -21,7 +21,7 @@ public:
 
     /** Replaces the meters by one per name; selection and clips are shown again. */
     void showChannels (const juce::StringArray& names);
-    void showSelection (int index);
+    void showSelection (int index, int width = 1);
     void showName (int index, const juce::String& name);
     void showClip (int index, bool clipped);
 
@@ -50,6 +50,8 @@ private:
 
     std::vector<std::unique_ptr<CompactMeter>> meters;
     int shownSelection = -1;
+    /** 2 for a linked pair, whose both inputs light. */
+    int shownWidth = 1;
     juce::BigInteger shownClips;
     /** Shows the names of meters too narrow for them (and every other tooltip). */
     juce::TooltipWindow tooltips { nullptr, 500 };

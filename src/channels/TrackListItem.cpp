@@ -122,6 +122,9 @@ void TrackListItem::mouseExit (const juce::MouseEvent&)
 
 void TrackListItem::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu() && onMenuRequested)
+        return onMenuRequested (channelIndex, *this);
+
     if (clipped && getClipMarkArea (getWidth(), getHeight()).expanded (3).contains (e.getPosition()))
     {
         if (onClipMarkClicked)

@@ -18,6 +18,8 @@ public:
     std::function<void (int, bool)> onNavigate;
     /** Called with the channel index when the clip mark is clicked. */
     std::function<void (int)> onClipMarkClicked;
+    /** A right-click: the input's menu, beside this row. */
+    std::function<void (int, juce::Component&)> onMenuRequested;
 
     void setClipped (bool shouldShowClip);
     bool isClipped() const noexcept { return clipped; }

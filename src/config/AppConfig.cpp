@@ -46,6 +46,18 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readInt (e, "windowHeight", windowHeight);
     SetupRecordXml::readBool (e, "windowShown", windowShown);
     SetupRecordXml::readBool (e, "meterBridge", meterBridge);
+    SetupRecordXml::readBool (e, "outputMono", monitor.mono);
+    SetupRecordXml::readBool (e, "outputSwap", monitor.swap);
+    SetupRecordXml::readBool (e, "outputPolarityLeft", monitor.polarityLeft);
+    SetupRecordXml::readBool (e, "outputPolarityRight", monitor.polarityRight);
+
+    if (e.hasAttribute ("speakers"))
+        monitor.speakersB = e.getStringAttribute ("speakers").trim().equalsIgnoreCase ("B");
+
+    SetupRecordXml::readInt (e, "speakersBPair", monitor.speakersBPair);
+    SetupRecordXml::readFloat (e, "speakersATrimDb", monitor.speakersATrimDb);
+    SetupRecordXml::readFloat (e, "speakersBTrimDb", monitor.speakersBTrimDb);
+    SetupRecordXml::readFloat (e, "referenceGainDb", monitor.referenceGainDb);
 
     recentFiles.clear();
 
@@ -64,6 +76,15 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     auto document = std::make_unique<juce::XmlElement> ("AudioCorvaneConfig");
     document->setAttribute ("version", "1");
     SetupRecordXml::writeRouting (setup, *document, words);
+    document->setAttribute ("outputMono", monitor.mono ? "1" : "0");
+    document->setAttribute ("outputSwap", monitor.swap ? "1" : "0");
+    document->setAttribute ("outputPolarityLeft", monitor.polarityLeft ? "1" : "0");
+    document->setAttribute ("outputPolarityRight", monitor.polarityRight ? "1" : "0");
+    document->setAttribute ("speakers", monitor.speakersB ? "B" : "A");
+    document->setAttribute ("speakersBPair", monitor.speakersBPair);
+    document->setAttribute ("speakersATrimDb", (double) monitor.speakersATrimDb);
+    document->setAttribute ("speakersBTrimDb", (double) monitor.speakersBTrimDb);
+    document->setAttribute ("referenceGainDb", (double) monitor.referenceGainDb);
     document->setAttribute ("leftPanelVisible", leftPanelVisible ? "1" : "0");
     document->setAttribute ("rightPanelVisible", rightPanelVisible ? "1" : "0");
     document->setAttribute ("bottomPanelVisible", bottomPanelVisible ? "1" : "0");

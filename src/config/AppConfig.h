@@ -31,6 +31,23 @@ struct AppConfig
     bool meterBridge = false;
     juce::StringArray recentFiles;
 
+    /** The monitor section as the room has it: kept in the session, never in a
+        configuration file. */
+    struct Monitor
+    {
+        bool mono = false;
+        bool swap = false;
+        bool polarityLeft = false;
+        bool polarityRight = false;
+        bool speakersB = false;
+        int speakersBPair = -1;
+        float speakersATrimDb = 0.0f;
+        float speakersBTrimDb = 0.0f;
+        float referenceGainDb = 0.0f;
+    };
+
+    Monitor monitor;
+
     /** "config.xml" in the "Audio Corvane" folder of the user's application data,
         which is created when missing; under a session manager, in its folder. */
     static juce::File getDefaultConfigFile();

@@ -280,6 +280,9 @@ void SessionKeeper::applyConfiguration (const ConfigFile& file)
     if (onReplaceNames)
         onReplaceNames (file.setup.trackNames);
 
+    if (onReplaceLinks)
+        onReplaceLinks (file.setup.linkedInputs);
+
     if (onApplyGain)
         onApplyGain (file.setup.outputGain);
 

@@ -67,7 +67,7 @@ public:
 
     /** The live set-up, as a configuration file keeps it. */
     void gatherConfiguration (ConfigFile& file);
-    /** A loaded configuration file, applied in order: devices, names, gain, dim and mute, pair, OSC. */
+    /** A loaded configuration file, applied in order: devices, names, links, gain, dim and mute, pair, OSC. */
     void applyConfiguration (const ConfigFile& file);
 
     //==============================================================================
@@ -94,6 +94,7 @@ public:
 
     std::function<void (const juce::String& input, const juce::String& output)> onChooseDevices;
     std::function<void (const std::map<int, juce::String>& names)> onReplaceNames;
+    std::function<void (const std::set<int>& links)> onReplaceLinks;
     std::function<void (float gain)> onApplyGain;
     std::function<void (bool dim, bool mute)> onApplyDimAndMute;
     /** The pair of a loaded file: chosen once the device switch rebuilt the pair list. */

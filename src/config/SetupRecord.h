@@ -5,9 +5,10 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <set>
 
 /** The monitoring set-up as both the session state and a ".corvane" file keep it:
-    devices, output pair, gain, dim and mute, track names and the OSC settings.
+    devices, output pair, gain, dim and mute, linked inputs, track names and the OSC settings.
 */
 struct SetupRecord
 {
@@ -19,5 +20,7 @@ struct SetupRecord
     bool outputMute = false;
     /** Custom names by input channel index; channels without one show the device's name. */
     std::map<int, juce::String> trackNames;
+    /** Inputs linked with the next one, by the index (from 0, even) of the left one. */
+    std::set<int> linkedInputs;
     OSCSettings osc;
 };

@@ -25,6 +25,11 @@ void SetupRecordXml::readInt (const juce::XmlElement& e, const char* name, int& 
     field = SafeXml::getIntAttribute (e, name, field);
 }
 
+void SetupRecordXml::readFloat (const juce::XmlElement& e, const char* name, float& field)
+{
+    field = SafeXml::getFloatAttribute (e, name, field);
+}
+
 void SetupRecordXml::readBool (const juce::XmlElement& e, const char* name, bool& field)
 {
     if (e.hasAttribute (name))
@@ -39,6 +44,31 @@ void SetupRecordXml::writeRouting (const SetupRecord& record, juce::XmlElement& 
     element.setAttribute ("outputGain", (double) record.outputGain);
     element.setAttribute ("outputDim", record.outputDim ? "1" : "0");
     element.setAttribute ("outputMute", record.outputMute ? "1" : "0");
+
+    juce::StringArray links;
+
+    for (const auto index : record.linkedInputs)
+        links.add (juce::String (index + 1));
+
+    element.setAttribute ("linkedInputs", links.joinIntoString (","));
+}
+
+std::set<int> SetupRecordXml::parseLinks (const juce::String& text)
+{
+    std::set<int> links;
+
+    for (const auto& entry : juce::StringArray::fromTokens (text, ",", ""))
+    {
+        const auto trimmed = entry.trim();
+        const auto number = trimmed.containsOnly ("0123456789") && trimmed.length() <= 3 ? trimmed.getIntValue() : -1;
+
+        if (number >= 1 && number <= 127 && number % 2 == 1)
+            links.insert (number - 1);
+        else if (trimmed.isNotEmpty())
+            juce::Logger::writeToLog ("Ignoring linked input entry \"" + trimmed.substring (0, 32) + "\" (must be an odd input from 1 to 127)");
+    }
+
+    return links;
 }
 
 void SetupRecordXml::writeOSC (const OSCSettings& osc, juce::XmlElement& element)
@@ -76,6 +106,9 @@ void SetupRecordXml::read (const juce::XmlElement& e, SetupRecord& record, const
     // Older files have neither: monitoring starts undimmed and unmuted.
     record.outputDim = e.getBoolAttribute ("outputDim", false);
     record.outputMute = e.getBoolAttribute ("outputMute", false);
+
+    // Older files have none: no input is linked.
+    record.linkedInputs = parseLinks (e.getStringAttribute ("linkedInputs"));
 
     readBool (e, "oscEnabled", record.osc.enabled);
     readInt (e, "oscListenPort", record.osc.listenPort);

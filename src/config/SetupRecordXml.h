@@ -30,6 +30,11 @@ public:
     static const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const juce::String& tag);
     static void readInt (const juce::XmlElement& e, const char* name, int& field);
     static void readBool (const juce::XmlElement& e, const char* name, bool& field);
+    static void readFloat (const juce::XmlElement& e, const char* name, float& field);
+
+    /** "3,7" as the inputs (from 0) 2 and 6; entries that are not odd inputs from 1
+        to 127 are dropped and logged. */
+    static std::set<int> parseLinks (const juce::String& text);
 
 private:
     SetupRecordXml() = delete;

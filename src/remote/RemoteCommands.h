@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/MonitorSection.h"
 #include "platform/ChangeOrigin.h"
 #include "remote/RemoteMessage.h"
 
@@ -45,6 +46,14 @@ public:
     void report (const juce::String& address, float value, ChangeOrigin origin) { report (withArgument (address, RemoteArgument::float32 (value)), origin); }
     void report (const juce::String& address, const juce::String& value, ChangeOrigin origin) { report (withArgument (address, RemoteArgument::string (value)), origin); }
 
+    /** The monitor section's and the links' changes, under the addresses of their rows. */
+    void reportSwitch (MonitorSection::Switch which, bool on, ChangeOrigin origin);
+    void reportSpeakersBPair (int pair, ChangeOrigin origin) { report ("/status/speakers/b/pair", pair, origin); }
+    void reportTrim (bool speakersB, float dB, ChangeOrigin origin);
+    void reportReference (float dB, ChangeOrigin origin) { report ("/status/gain/reference", dB, origin); }
+    /** A link by the index (from 0) of its first input. */
+    void reportLink (int index, bool linked, ChangeOrigin origin) { report ("/channel/" + juce::String (index + 1) + "/link", linked ? 1 : 0, origin); }
+
     /** The whole state as the replies to its queries, for a client that connects. */
     std::vector<RemoteMessage> snapshot() const;
 
@@ -58,6 +67,14 @@ public:
     std::function<bool (bool on, ChangeOrigin)> setDim;
     std::function<bool (bool on, ChangeOrigin)> setMute;
     std::function<bool (bool isInput, const juce::String& name, ChangeOrigin)> chooseDevice;
+    /** Links the input (index from 0, even) with the next one, or unlinks it. */
+    std::function<bool (int index, bool linked, ChangeOrigin)> linkChannel;
+    std::function<bool (MonitorSection::Switch, bool on, ChangeOrigin)> setMonitorSwitch;
+    std::function<bool (int pair, ChangeOrigin)> chooseSpeakersBPair;
+    std::function<bool (bool speakersB, float dB, ChangeOrigin)> setTrim;
+    /** Sets the gain to the stored reference. */
+    std::function<bool (ChangeOrigin)> recallReference;
+    std::function<bool (float dB, ChangeOrigin)> storeReference;
     /** One input's clip indicator (index from 0), or all of them (-1). */
     std::function<void (int index)> resetClip;
 
@@ -72,6 +89,13 @@ public:
     std::function<juce::String (bool isInput)> getDevice;
     /** The shown name of a channel (index from 0). */
     std::function<juce::String (int index)> getChannelName;
+    std::function<bool (int index)> isLinked;
+    /** The linked pairs, by the channel number (from 1) of their first input. */
+    std::function<juce::Array<int>()> getLinks;
+    std::function<bool (MonitorSection::Switch)> isMonitorSwitchOn;
+    std::function<int()> getSpeakersBPair;
+    std::function<float (bool speakersB)> getTrim;
+    std::function<float()> getReference;
     /** The latched clip indicators, as channel numbers from 1. */
     std::function<juce::Array<int>()> getClippedChannels;
     /** The levels the strip meters (0…1, one per input) and the output meter show now. */
@@ -94,6 +118,9 @@ private:
     void handleDeviceSelect (bool isInput, const Message&, ChangeOrigin);
     void handleMonitorSwitch (const Message&, bool isDim, ChangeOrigin);
     void handleClipReset (const juce::String& address, ChangeOrigin);
+    void handleChannelLink (int channelNumber, const Message&, ChangeOrigin);
+    void handleMonitorRow (const Message&, ChangeOrigin);
+    void handleReference (const Message&, bool store, ChangeOrigin);
     void handleStatusQuery (const juce::String& address, ChangeOrigin);
 
     void reply (const Message& message, ChangeOrigin origin);

@@ -65,6 +65,11 @@ void TracksTabContent::rebuildList (const juce::StringArray& names)
             if (onClipMarkClicked)
                 onClipMarkClicked (index);
         };
+        item->onMenuRequested = [this] (int index, juce::Component& row)
+        {
+            if (onMenuRequested)
+                onMenuRequested (index, row);
+        };
         item->setClipped (shownClips[i]);
         listContainer.addAndMakeVisible (*item);
         items.push_back (std::move (item));
@@ -114,17 +119,22 @@ void TracksTabContent::scrollToRow (int index)
         viewport.setViewPosition (0, juce::jmax (0, item->getY() - rowHeight));
 }
 
-void TracksTabContent::setSelectedChannel (int channel)
+void TracksTabContent::setSelectedChannel (int channel, int width)
 {
-    if (auto* previous = getItem (selectedChannel))
-        previous->setSelected (false);
+    for (int i = 0; i < selectedWidth; ++i)
+        if (auto* previous = getItem (selectedChannel + i))
+            previous->setSelected (false);
 
     selectedChannel = channel;
+    selectedWidth = width;
 
-    if (auto* item = getItem (channel))
+    for (int i = width - 1; i >= 0; --i)
     {
-        item->setSelected (true);
-        scrollToRow (channel);
+        if (auto* item = getItem (channel + i))
+        {
+            item->setSelected (true);
+            scrollToRow (channel + i);
+        }
     }
 }
 

@@ -22,6 +22,8 @@ public:
     std::function<void (int, const juce::String&)> onChannelNameChanged;
     /** A row's clip mark was clicked: that channel's indicator is to be reset. */
     std::function<void (int)> onClipMarkClicked;
+    /** A row's right-click, with the row to show the input's menu beside. */
+    std::function<void (int, juce::Component&)> onMenuRequested;
 
     /** Before any row is destroyed, and after a new set exists: the audio callback
         must stop reaching the old rows' meters first. */
@@ -29,7 +31,7 @@ public:
     std::function<void()> onRowsChanged;
 
     void updateChannelList (const juce::StringArray& names);
-    void setSelectedChannel (int channel);
+    void setSelectedChannel (int channel, int width = 1);
     /** Shows a name stored elsewhere in its row, without reporting it back. */
     void setChannelName (int channel, const juce::String& name);
     /** Shows or hides a channel's clip mark; rebuilt rows keep it. */
@@ -66,6 +68,7 @@ private:
     juce::Component listContainer;
     std::vector<std::unique_ptr<TrackListItem>> items;
     int selectedChannel = -1;
+    int selectedWidth = 1;
     juce::BigInteger shownClips;
     std::atomic<bool> isActive { false };
 

@@ -23,7 +23,7 @@ TEST (Menus, TheThreeMenusAndTheirItems)
     Window w;
     EXPECT_EQ (w->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Help" }));
     EXPECT_EQ (w.itemTexts (0), juce::StringArray ({ "New|1|1", "Open...|2|1", "Open Recent|0|0", "|0|1", "Save|4|1", "Save As...|5|1" }));
-    EXPECT_EQ (w.itemTexts (1), juce::StringArray ({ "Clear All Names|6|1", "|0|1", "Dim Output|11|1", "Mute Output|12|1", "Reset Clip Indicators|13|1", "|0|1", "Meter bridge|14|1" }));
+    EXPECT_EQ (w.itemTexts (1), juce::StringArray ({ "Clear All Names|6|1", "|0|1", "Dim Output|11|1", "Mute Output|12|1", "Mono|30|1", "Swap Left and Right|31|1", "Invert Left Polarity|32|1", "Invert Right Polarity|33|1", "Speakers B|34|0", "Recall Reference Level|35|1", "Set Reference Level|36|1", "Reset Clip Indicators|13|1", "|0|1", "Meter bridge|14|1" }));
     EXPECT_EQ (w.itemTexts (2), juce::StringArray ({ "Check for Updates...|7|1", "|0|1", "Documentation|8|1", "About Audio Corvane|10|1" }));
     EXPECT_TRUE (w->getMenuForIndex (3, {}).getNumItems() == 0);
 }

@@ -97,12 +97,12 @@ TEST (MeterBridgeWindow, TheMenuRenamesAndResetsTheClipOfItsInput)
             texts.add (item.getItem().text + "|" + juce::String ((int) item.getItem().isEnabled));
         return texts.joinIntoString (", ");
     };
-    EXPECT_EQ (items(), "6 - Mic 6|1, Rename...|1, Reset Clip|1");
+    EXPECT_EQ (items(), "6 - Mic 6|1, Rename...|1, Reset Clip|1, Link with Next Input|0");
 
     ChannelMenu::perform (ChannelMenu::resetClip, 5, *w, w.channels(), w.clips());
     EXPECT_FALSE (w.clips().isLatched (5));
     EXPECT_FALSE (w.meter (5).isClipped());
-    EXPECT_EQ (items(), "6 - Mic 6|1, Rename...|1, Reset Clip|0");
+    EXPECT_EQ (items(), "6 - Mic 6|1, Rename...|1, Reset Clip|0, Link with Next Input|0");
 
     ChannelMenu::perform (ChannelMenu::rename, 5, *w, w.channels(), w.clips());
     pumpMessages (50);

@@ -116,7 +116,42 @@ INSTANTIATE_TEST_SUITE_P (
                   w.router().clipFlags.raise (2);
                   w.clips().poll(); },
               { "/channel/3/clip/reset", {} },
-              { "/channel/3/clip i 0" } }),
+              { "/channel/3/clip i 0" } },
+        Row { "Link", {}, request ("/channel/3/link", RemoteArgument::int32 (1)), { "/channel/3/link i 1" } },
+        Row { "LinkTheSecondOfTheSelected", [] (Window& w)
+              { w.channels().select (3, ChangeOrigin::window()); },
+              request ("/channel/3/link", RemoteArgument::int32 (1)),
+              { "/channel/3/link i 1", "/status/selected-channel i 3" } },
+        Row { "SelectTheSecondOfAPair", [] (Window& w)
+              { w.channels().setLinked (2, true); },
+              request ("/channel/select", RemoteArgument::int32 (4)),
+              { "/status/selected-channel i 3" } },
+        Row { "Mono", {}, request ("/output/mono", RemoteArgument::int32 (1)), { "/status/mono i 1" } },
+        Row { "Swap", {}, request ("/output/swap", RemoteArgument::int32 (1)), { "/status/swap i 1" } },
+        Row { "PolarityLeft", {}, request ("/output/polarity/left", RemoteArgument::int32 (1)), { "/status/polarity/left i 1" } },
+        Row { "PolarityRight", {}, request ("/output/polarity/right", RemoteArgument::int32 (1)), { "/status/polarity/right i 1" } },
+        Row { "SpeakersBPair", {}, request ("/output/speakers/b/pair", RemoteArgument::int32 (2)), { "/status/speakers/b/pair i 2" } },
+        Row { "SpeakersB", [] (Window& w)
+              { w.monitorSection().setSpeakersBPair (2); },
+              request ("/output/speakers", RemoteArgument::int32 (1)),
+              { "/status/speakers i 1" } },
+        Row { "TakingBsPairWhileBPlays", [] (Window& w)
+              {
+                  w.monitorSection().setSpeakersBPair (2);
+                  w.monitorSection().setSwitch (MonitorSection::Switch::speakersB, true); },
+              request ("/output/speakers/b/pair", RemoteArgument::int32 (-1)),
+              { "/status/speakers i 0", "/status/speakers/b/pair i -1" } },
+        Row { "TrimA", {}, request ("/output/speakers/a/trim", RemoteArgument::float32 (-6.0f)), { "/status/speakers/a/trim f -6.000" } },
+        Row { "TrimB", {}, request ("/output/speakers/b/trim", RemoteArgument::int32 (3)), { "/status/speakers/b/trim f 3.000" } },
+        Row { "StoreTheGainAsReference", [] (Window& w)
+              { w.monitorSection().setReferenceDb (-20.0f); },
+              { "/output/gain/reference/set", {} },
+              { "/status/gain/reference f 0.000" } },
+        Row { "StoreAReference", {}, request ("/output/gain/reference/set", RemoteArgument::float32 (-12.0f)), { "/status/gain/reference f -12.000" } },
+        Row { "RecallTheReference", [] (Window& w)
+              { w.monitorSection().setReferenceDb (-12.0f); },
+              { "/output/gain/reference", {} },
+              { "/status/gain f -12.000" } }),
     CaseName {});
 
 TEST (RemoteOnce, ClearAllNamesInTheWindowReportsEachNameOnce)

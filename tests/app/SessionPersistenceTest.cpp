@@ -1,6 +1,7 @@
 // Every field the session keeps, changed by every path that can change it, reaches
 // the file by itself within about two seconds, and nothing else in the file moves.
 
+#include "app/ChannelMenu.h"
 #include "config/ConfigFile.h"
 #include "look/ColorScheme.h"
 #include "support/CaseName.h"
@@ -196,7 +197,48 @@ INSTANTIATE_TEST_SUITE_P (
         Row { "WindowOSCListenOn", [] (Window& w)
               { w.oscTab()->getListenOnBox().setSelectedId (2, juce::sendNotificationSync); },
               { { "oscLoopbackOnly", "1" } } },
+        Row { "WindowMono", [] (Window& w)
+              { w.outputTab()->getSwitchButton (MonitorSection::Switch::mono).triggerClick(); },
+              { { "outputMono", "1" } } },
+        Row { "WindowSwap", [] (Window& w)
+              { w.outputTab()->getSwitchButton (MonitorSection::Switch::swap).triggerClick(); },
+              { { "outputSwap", "1" } } },
+        Row { "WindowPolarityLeft", [] (Window& w)
+              { w.outputTab()->getSwitchButton (MonitorSection::Switch::polarityLeft).triggerClick(); },
+              { { "outputPolarityLeft", "1" } } },
+        Row { "WindowPolarityRight", [] (Window& w)
+              { w.outputTab()->getSwitchButton (MonitorSection::Switch::polarityRight).triggerClick(); },
+              { { "outputPolarityRight", "1" } } },
+        Row { "WindowSpeakersBPair", [] (Window& w)
+              {
+                  // The list is filled from the device's pairs as it opens.
+                  auto& tab = *w.outputTab();
+                  tab.setPairNames (tab.getPairNames());
+                  tab.getSpeakersBPairBox().setSelectedId (3, juce::sendNotificationSync); },
+              { { "speakersBPair", "1" } } },
+        Row { "WindowTrimA", [] (Window& w)
+              { w.outputTab()->getTrimSlider (false).setValue (-6.0, juce::sendNotificationSync); },
+              { { "speakersATrimDb", "~-6" } } },
+        Row { "WindowTrimB", [] (Window& w)
+              { w.outputTab()->getTrimSlider (true).setValue (3.5, juce::sendNotificationSync); },
+              { { "speakersBTrimDb", "~3.5" } } },
+        Row { "WindowLink", [] (Window& w)
+              { ChannelMenu::perform (ChannelMenu::link, 2, *w, w.channels(), w.clips()); },
+              { { "linkedInputs", "3" } } },
         // OSC
+        Row { "OSCSpeakersB", [] (Window& w)
+              {
+                  w.osc().handleMessage (message ("/output/speakers/b/pair", RemoteArgument::int32 (2)));
+                  w.osc().handleMessage (message ("/output/speakers", RemoteArgument::int32 (1))); },
+              { { "speakersBPair", "2" }, { "speakers", "B" } } },
+        Row { "OSCReference", [] (Window& w)
+              { w.osc().handleMessage (message ("/output/gain/reference/set", RemoteArgument::float32 (-12.0f))); },
+              { { "referenceGainDb", "~-12" } } },
+        Row { "OSCLinks", [] (Window& w)
+              {
+                  w.osc().handleMessage (message ("/channel/3/link", RemoteArgument::int32 (1)));
+                  w.osc().handleMessage (message ("/channel/1/link", RemoteArgument::int32 (1))); },
+              { { "linkedInputs", "1,3" } } },
         Row { "OSCGainDb", [] (Window& w)
               { w.osc().handleMessage (message ("/output/gain/db", RemoteArgument::float32 (-6.0f))); },
               { { "outputGain", "~0.501187" } } },
@@ -235,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P (
               { w.load ([] (SetupRecord& s)
                         { s.outputDim = s.outputMute = true; }); },
               { { "outputDim", "1" }, { "outputMute", "1" }, { "<RecentFiles>", "*" } } },
+        Row { "FileLinks", [] (Window& w)
+              { w.load ([] (SetupRecord& s)
+                        { s.linkedInputs = { 0, 6 }; }); },
+              { { "linkedInputs", "1,7" }, { "<RecentFiles>", "*" } } },
         Row { "FileName", [] (Window& w)
               { w.load ([] (SetupRecord& s)
                         { s.trackNames[2] = "Keys"; }); },

@@ -1,5 +1,6 @@
 #include "support/ControllerRig.h"
 
+#include "app/MonitorSectionHooks.h"
 #include "app/RemoteHooks.h"
 #include "platform/GainScale.h"
 
@@ -16,6 +17,12 @@ ControllerRig::ControllerRig()
     channels.setDeviceChannels (juce::StringArray { "In 1", "In 2", "In 3", "In 4", "In 5", "In 6", "In 7", "In 8" });
 
     RemoteHooks::connect (commands, channels, switches, clips, gain);
+    MonitorSectionHooks::connect ({ section, channels, gain, commands, []
+                                    { return (OutputControlsTabContent*) nullptr; } });
+    channels.onLinkChanged = [this] (int index, bool linked, ChangeOrigin origin)
+    { commands.reportLink (index, linked, origin); };
+    channels.onActiveLinksChanged = [this] (std::uint64_t bits)
+    { router.links.store (bits); };
 
     switches.onDimChanged = [this] (bool on, ChangeOrigin origin)
     { commands.report ("/status/dim", on ? 1 : 0, origin); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/MonitorSection.h"
 #include "audio/MonitorSwitches.h"
 #include "audio/OutputGain.h"
 #include "audio/OutputPair.h"
@@ -13,7 +14,7 @@
 
 /** The OSC transport and the shared commands with no component around them: the
     owners the window has (a channel model of eight inputs, the monitor switches,
-    the clip indicators, the gain and the pair), each reporting its changes as the
+    the clip indicators, the gain, the pair, the monitor section and the links), each reporting its changes as the
     window's hooks do, and the devices "Eight" and "Other". */
 struct ControllerRig
 {
@@ -29,6 +30,7 @@ struct ControllerRig
     ClipIndicators clips { router.clipFlags };
     OutputGain gain { router };
     OutputPair pair { router, routedPair };
+    MonitorSection section { router };
     RemoteCommands commands;
     OSCController osc { commands, [this]
                         { return now; } };

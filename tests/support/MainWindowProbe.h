@@ -28,6 +28,7 @@ struct MainWindowProbe
     MeterBridge& bridge() noexcept { return main->meterBridge; }
     ChannelViews& inputs() noexcept { return main->channelViews; }
     ChannelModel& channels() noexcept { return main->channels; }
+    MonitorSection& monitorSection() noexcept { return main->monitorSection; }
     TabFrameworkManager& panels() noexcept { return main->tabFrameworkManager; }
     AudioRouter& router() noexcept { return main->audioRouter; }
     TracksTabContent* tracks() const noexcept { return main->tracksTab.getComponent(); }
