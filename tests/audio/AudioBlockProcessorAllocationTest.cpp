@@ -3,6 +3,7 @@
 // a period.
 
 #include "audio/AudioBlockProcessor.h"
+#include "audio/MonitorSection.h"
 #include "audio/MonitorSwitches.h"
 #include "audio/OutputGain.h"
 #include "audio/OutputPair.h"
@@ -80,15 +81,58 @@ struct CallbackRig
     MonitorSwitches switches { router };
     OutputGain gain { router };
     OutputPair pair { router, currentOutputPair };
+    MonitorSection section { router };
 };
+
+/** Switches controls on the message thread, as the window and the remote control do;
+    returns whether each really changed, or its row would show nothing. */
+using Setting = bool (*) (CallbackRig&);
 
 struct ControlsCase
 {
     const char* name;
-    bool dim, mute, lowGain, tone, pair, clip;
+    Setting set;
+    bool clip;
 
     friend void PrintTo (const ControlsCase& c, std::ostream* os) { *os << c.name; }
 };
+
+const auto origin = ChangeOrigin::window();
+
+bool nothing (CallbackRig&) { return true; }
+bool dim (CallbackRig& r) { return r.switches.setDim (true, origin); }
+bool mute (CallbackRig& r) { return r.switches.setMute (true, origin); }
+bool lowGain (CallbackRig& r) { return r.gain.set (0.25f, origin); }
+bool tone (CallbackRig& r) { return r.router.toggleTestTone(); }
+bool pair (CallbackRig& r) { return r.pair.set (3, origin); }
+
+bool stereoSwitches (CallbackRig& r)
+{
+    using S = MonitorSection::Switch;
+    auto changed = true;
+
+    for (auto s : { S::mono, S::swap, S::polarityLeft, S::polarityRight })
+        changed = r.section.setSwitch (s, true, origin) && changed;
+
+    return changed;
+}
+
+bool speakersB (CallbackRig& r)
+{
+    return r.section.setSpeakersBPair (5, origin) && r.section.setTrimDb (true, -6.0f, origin)
+           && r.section.setSwitch (MonitorSection::Switch::speakersB, true, origin);
+}
+
+bool linked (CallbackRig& r)
+{
+    r.router.links = 1u << 2; // inputs 4 and 5, the selected one and its partner
+    return r.router.rightInputFor (4) == 5;
+}
+
+bool everything (CallbackRig& r)
+{
+    return dim (r) && mute (r) && lowGain (r) && tone (r) && pair (r) && stereoSwitches (r) && speakersB (r) && linked (r);
+}
 
 class CallbackAllocations : public ::testing::TestWithParam<ControlsCase>
 {
@@ -98,35 +142,12 @@ TEST_P (CallbackAllocations, NoBlockAllocates)
 {
     const auto& c = GetParam();
     CallbackRig rig;
-    const auto origin = ChangeOrigin::window();
+    ASSERT_TRUE (c.set (rig));
 
-    // Switched on the message thread, as the window and the remote control do; each
-    // must really change, or its row would show nothing.
-    if (c.dim)
-    {
-        ASSERT_TRUE (rig.switches.setDim (true, origin));
-    }
-
-    if (c.mute)
-    {
-        ASSERT_TRUE (rig.switches.setMute (true, origin));
-    }
-
-    if (c.lowGain)
-    {
-        ASSERT_TRUE (rig.gain.set (0.25f, origin));
-    }
-
-    if (c.tone)
-    {
-        ASSERT_TRUE (rig.router.toggleTestTone());
-    }
-
-    if (c.pair)
-    {
-        ASSERT_TRUE (rig.pair.set (3, origin));
-    }
-
+    // The first block after the tone starts writes its two one-time log lines, the
+    // callback's only sanctioned allocation; every block after it must allocate nothing,
+    // through the ramps of every change and after them.
+    rig.allocationsOver (1, c.clip);
     EXPECT_EQ (rig.allocationsOver (64, c.clip), 0);
 
     if (c.clip)
@@ -135,17 +156,18 @@ TEST_P (CallbackAllocations, NoBlockAllocates)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Monitor,
-    CallbackAllocations,
-    ::testing::Values (
-        ControlsCase { "AllOff", false, false, false, false, false, false },
-        ControlsCase { "Dim", true, false, false, false, false, false },
-        ControlsCase { "Mute", false, true, false, false, false, false },
-        ControlsCase { "Gain", false, false, true, false, false, false },
-        ControlsCase { "TestTone", false, false, false, true, false, false },
-        ControlsCase { "Pair", false, false, false, false, true, false },
-        ControlsCase { "Clip", false, false, false, false, false, true },
-        ControlsCase { "EveryControlOn", true, true, true, true, true, true }),
-    CaseName {});
+INSTANTIATE_TEST_SUITE_P (Monitor,
+                          CallbackAllocations,
+                          ::testing::Values (ControlsCase { "AllOff", nothing, false },
+                                             ControlsCase { "Dim", dim, false },
+                                             ControlsCase { "Mute", mute, false },
+                                             ControlsCase { "Gain", lowGain, false },
+                                             ControlsCase { "TestTone", tone, false },
+                                             ControlsCase { "Pair", pair, false },
+                                             ControlsCase { "Clip", nothing, true },
+                                             ControlsCase { "MonoSwapPolarity", stereoSwitches, false },
+                                             ControlsCase { "SpeakersB", speakersB, false },
+                                             ControlsCase { "LinkedPair", linked, false },
+                                             ControlsCase { "EveryControlOn", everything, true }),
+                          CaseName {});
 } // namespace

@@ -128,6 +128,15 @@ struct Listener
         return buffer;
     }
 
+    /** A block heard once a change has had 50 ms to fade in. */
+    juce::AudioBuffer<float> hearSettled()
+    {
+        for (int k = 0; k < 9; ++k)
+            hear();
+
+        return hear();
+    }
+
     AudioRouter& router;
     std::atomic<int> currentOutputPair { 0 };
     LevelTargetExchange exchange;
@@ -145,7 +154,7 @@ TEST (AudioRouter, AFreshRouterIsSilentUntilAnInputIsChosenThenPlaysItOnTheFirst
         EXPECT_EQ (silence.getMagnitude (ch, 0, 256), 0.0f) << "output " << ch << " before any choice";
 
     router.setSelectedInputChannel (2);
-    const auto heard = listener.hear();
+    const auto heard = listener.hearSettled();
 
     for (const auto ch : { 0, 1 })
     {
