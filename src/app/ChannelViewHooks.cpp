@@ -62,7 +62,10 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
         v.showInputLabel();
     };
     channels.onActiveLinksChanged = [v] (std::uint64_t bits)
-    { v.router.links.store (bits); };
+    {
+        v.router.links.store (bits);
+        v.inputs.showLinks (bits);
+    };
 
     channels.onNamesCleared = [v] (const juce::StringArray& deviceNames)
     {
