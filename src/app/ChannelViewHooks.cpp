@@ -58,11 +58,14 @@ void ChannelViewHooks::connect (ChannelModel& channels, Views v)
         if (v.tracksTab != nullptr)
             v.tracksTab->setSelectedChannel (selected, selectionWidth (channels, selected));
 
-        v.remote.reportLink (index, linked, origin);
+        v.remote.monitor.reportLink (index, linked, origin);
         v.showInputLabel();
     };
     channels.onActiveLinksChanged = [v] (std::uint64_t bits)
-    { v.router.links.store (bits); };
+    {
+        v.router.links.store (bits);
+        v.inputs.showLinks (bits);
+    };
 
     channels.onNamesCleared = [v] (const juce::StringArray& deviceNames)
     {

@@ -3,6 +3,8 @@
 #include "app/MeterBridgeLayout.h"
 #include "app/StripGridLayout.h"
 
+#include <utility>
+
 ChannelViews::ChannelViews (ChannelStripManager& stripsToUse, juce::Component& stripContainerToUse, MeterBridge& bridgeToUse, juce::Viewport& viewportToUse)
     : strips (stripsToUse), stripContainer (stripContainerToUse), bridge (bridgeToUse), viewport (viewportToUse)
 {
@@ -102,6 +104,12 @@ bool ChannelViews::choosesBridge (bool bridgeShownNow, int stripSide) noexcept
     return bridgeShownNow ? stripSide < stripsFrom : stripSide < bridgeBelow;
 }
 
+void ChannelViews::showLinks (std::uint64_t bits)
+{
+    if (std::exchange (links, bits) != bits)
+        layOut (viewport.getBounds());
+}
+
 void ChannelViews::setBridgeForced (bool forced)
 {
     bridgeForced = forced;
@@ -142,7 +150,7 @@ void ChannelViews::layOut (juce::Rectangle<int> bounds)
     }
     else if (n > 0 && vw > 0 && vh > 0)
     {
-        if (const auto wanted = choosesBridge (bridgeShown, StripGridLayout::compute (n, vw, vh).side); wanted != bridgeShown)
+        if (const auto wanted = choosesBridge (bridgeShown, StripGridLayout::compute (n, vw, vh, links).side); wanted != bridgeShown)
             show (wanted);
     }
 
@@ -160,5 +168,5 @@ void ChannelViews::layOut (juce::Rectangle<int> bounds)
     for (int i = 0; i < strips.getNumStrips(); ++i)
         meters.add (strips.getStrip (i));
 
-    StripGridLayout::layOut (stripContainer, meters, vw, vh);
+    StripGridLayout::layOut (stripContainer, meters, vw, vh, links);
 }

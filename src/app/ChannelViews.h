@@ -4,6 +4,7 @@
 #include "channels/ChannelStripManager.h"
 #include "channels/MeterBridge.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     void showName (int index, const juce::String& name);
     void showClip (int index, bool clipped);
 
+    /** The active links, bit i for the pair starting at input 2i: a pair's strips sit side by side. */
+    void showLinks (std::uint64_t bits);
     int getNumInputs() const noexcept;
     /** The shown view's meters' level words. */
     void addLevelTargets (LevelTargets& targets) const;
@@ -66,6 +69,7 @@ private:
     juce::Viewport& viewport;
     bool bridgeShown = false;
     bool bridgeForced = false;
+    std::uint64_t links = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ChannelViews)
 };

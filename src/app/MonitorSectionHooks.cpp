@@ -28,35 +28,35 @@ void MonitorSectionHooks::connect (Parts p)
         if (auto* tab = p.outputTab())
             tab->showSwitch (which, on);
 
-        p.remote.reportSwitch (which, on, origin);
+        p.remote.monitor.reportSwitch (which, on, origin);
     };
     section.onSpeakersBPairChanged = [p] (int pair, ChangeOrigin origin)
     {
         if (auto* tab = p.outputTab())
             tab->showSpeakersBPair (pair);
 
-        p.remote.reportSpeakersBPair (pair, origin);
+        p.remote.monitor.reportSpeakersBPair (pair, origin);
     };
     section.onTrimChanged = [p] (bool speakersB, float dB, ChangeOrigin origin)
     {
         if (auto* tab = p.outputTab())
             tab->showTrim (speakersB, dB);
 
-        p.remote.reportTrim (speakersB, dB, origin);
+        p.remote.monitor.reportTrim (speakersB, dB, origin);
     };
     section.onReferenceChanged = [p] (float dB, ChangeOrigin origin)
     {
         if (auto* tab = p.outputTab())
             tab->showReference (GainScale::gainToFaderDb (GainScale::wireDbToGain (dB)));
 
-        p.remote.reportReference (dB, origin);
+        p.remote.monitor.reportReference (dB, origin);
     };
 
-    remote.linkChannel = [&channels = p.channels] (int index, bool linked, ChangeOrigin origin)
+    remote.monitor.linkChannel = [&channels = p.channels] (int index, bool linked, ChangeOrigin origin)
     { return channels.setLinked (index, linked, origin); };
-    remote.isLinked = [&channels = p.channels] (int index)
+    remote.monitor.isLinked = [&channels = p.channels] (int index)
     { return channels.isLinkStored (index); };
-    remote.getLinks = [&channels = p.channels]
+    remote.monitor.getLinks = [&channels = p.channels]
     {
         juce::Array<int> numbers;
 
@@ -65,23 +65,23 @@ void MonitorSectionHooks::connect (Parts p)
 
         return numbers;
     };
-    remote.setMonitorSwitch = [&section] (Switch which, bool on, ChangeOrigin origin)
+    remote.monitor.setMonitorSwitch = [&section] (Switch which, bool on, ChangeOrigin origin)
     { return section.setSwitch (which, on, origin); };
-    remote.isMonitorSwitchOn = [&section] (Switch which)
+    remote.monitor.isMonitorSwitchOn = [&section] (Switch which)
     { return section.isOn (which); };
-    remote.chooseSpeakersBPair = [&section] (int pair, ChangeOrigin origin)
+    remote.monitor.chooseSpeakersBPair = [&section] (int pair, ChangeOrigin origin)
     { return section.setSpeakersBPair (pair, origin); };
-    remote.getSpeakersBPair = [&section]
+    remote.monitor.getSpeakersBPair = [&section]
     { return section.getSpeakersBPair(); };
-    remote.setTrim = [&section] (bool speakersB, float dB, ChangeOrigin origin)
+    remote.monitor.setTrim = [&section] (bool speakersB, float dB, ChangeOrigin origin)
     { return section.setTrimDb (speakersB, dB, origin); };
-    remote.getTrim = [&section] (bool speakersB)
+    remote.monitor.getTrim = [&section] (bool speakersB)
     { return section.getTrimDb (speakersB); };
-    remote.getReference = [&section]
+    remote.monitor.getReference = [&section]
     { return section.getReferenceDb(); };
-    remote.recallReference = [&section, &gain = p.gain] (ChangeOrigin origin)
+    remote.monitor.recallReference = [&section, &gain = p.gain] (ChangeOrigin origin)
     { return recallReference (section, gain, origin); };
-    remote.storeReference = [&section] (float dB, ChangeOrigin origin)
+    remote.monitor.storeReference = [&section] (float dB, ChangeOrigin origin)
     { return section.setReferenceDb (dB, origin); };
 }
 

@@ -23,6 +23,9 @@ TrackListItem::TrackListItem (int channelIndexToShow, const juce::String& initia
     nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     nameEditor.setText (name, juce::dontSendNotification);
+    // The name fills most of the row: a right-click on it opens the row's menu, not the editor's.
+    nameEditor.setPopupMenuEnabled (false);
+    nameEditor.addMouseListener (this, false);
 
     nameEditor.onReturnKey = [this]
     {
@@ -124,6 +127,10 @@ void TrackListItem::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu() && onMenuRequested)
         return onMenuRequested (channelIndex, *this);
+
+    // The editor handles its own left clicks.
+    if (e.eventComponent != this)
+        return;
 
     if (clipped && getClipMarkArea (getWidth(), getHeight()).expanded (3).contains (e.getPosition()))
     {

@@ -23,48 +23,21 @@ bool changed (const Hook& hook, Args&&... args)
 {
     return hook && hook (std::forward<Args> (args)...);
 }
-
-/** The monitor section's rows: an address with no argument asks for its status. */
-struct MonitorRow
-{
-    enum class Kind
-    {
-        flag,
-        pair,
-        trim
-    };
-
-    const char* address;
-    const char* status;
-    Kind kind;
-    const char* rangeError;
-    MonitorSection::Switch which;
-    bool speakersB;
-};
-
-using Switch = MonitorSection::Switch;
-using Kind = MonitorRow::Kind;
-
-const MonitorRow monitorRows[] {
-    { "/output/mono", "/status/mono", Kind::flag, "Mono must be 0 or 1", Switch::mono, false },
-    { "/output/swap", "/status/swap", Kind::flag, "Swap must be 0 or 1", Switch::swap, false },
-    { "/output/polarity/left", "/status/polarity/left", Kind::flag, "Polarity must be 0 or 1", Switch::polarityLeft, false },
-    { "/output/polarity/right", "/status/polarity/right", Kind::flag, "Polarity must be 0 or 1", Switch::polarityRight, false },
-    { "/output/speakers", "/status/speakers", Kind::flag, "Speakers must be 0 (A) or 1 (B)", Switch::speakersB, false },
-    { "/output/speakers/b/pair", "/status/speakers/b/pair", Kind::pair, "Output pair out of range (-1 = none, 0-63)", Switch::speakersB, true },
-    { "/output/speakers/a/trim", "/status/speakers/a/trim", Kind::trim, "Trim out of range (-20 to +6 dB)", Switch::speakersB, false },
-    { "/output/speakers/b/trim", "/status/speakers/b/trim", Kind::trim, "Trim out of range (-20 to +6 dB)", Switch::speakersB, true },
-};
-
-const MonitorRow* findRow (const juce::String& address, bool byStatus)
-{
-    for (const auto& row : monitorRows)
-        if (address == (byStatus ? row.status : row.address))
-            return &row;
-
-    return nullptr;
-}
 } // namespace
+
+RemoteCommands::RemoteCommands()
+{
+    monitor.onReply = [this] (const Message& message, ChangeOrigin origin)
+    { reply (message, origin); };
+    monitor.onReport = [this] (const Message& change, ChangeOrigin origin)
+    { report (change, origin); };
+    monitor.onQuery = [this] (const juce::String& address, ChangeOrigin origin)
+    { handleStatusQuery (address, origin); };
+    monitor.getGain = [this]
+    { return getGain ? getGain() : 1.0f; };
+    monitor.getChannelCount = [this]
+    { return getChannelCount ? getChannelCount() : 0; };
+}
 
 RemoteMessage RemoteCommands::withArgument (const juce::String& address, RemoteArgument argument)
 {
@@ -83,20 +56,6 @@ void RemoteCommands::report (const RemoteMessage& change, ChangeOrigin origin)
 {
     for (auto* transport : transports)
         transport->reported (change, origin);
-}
-
-void RemoteCommands::reportSwitch (MonitorSection::Switch which, bool on, ChangeOrigin origin)
-{
-    for (const auto& row : monitorRows)
-        if (row.kind == Kind::flag && row.which == which)
-            report (row.status, on ? 1 : 0, origin);
-}
-
-void RemoteCommands::reportTrim (bool speakersB, float dB, ChangeOrigin origin)
-{
-    for (const auto& row : monitorRows)
-        if (row.kind == Kind::trim && row.speakersB == speakersB)
-            report (row.status, dB, origin);
 }
 
 //==============================================================================
@@ -122,12 +81,8 @@ void RemoteCommands::handle (const RemoteMessage& request, ChangeOrigin origin)
         handleGain (request, true, origin);
     else if (address == "/output/gain/linear")
         handleGain (request, false, origin);
-    else if (address.startsWith ("/channel/") && address.endsWith ("/link"))
-        handleChannelLink (parseChannelNumber (address), request, origin);
-    else if (address == "/output/gain/reference" || address == "/output/gain/reference/set")
-        handleReference (request, address.endsWith ("/set"), origin);
-    else if (findRow (address, false) != nullptr)
-        handleMonitorRow (request, origin);
+    else if (MonitorCommands::isRequest (address))
+        monitor.handle (request, origin);
     else if (address == "/output/dim" || address == "/output/mute")
         handleMonitorSwitch (request, address == "/output/dim", origin);
     else if (address == "/device/input/select")
@@ -238,103 +193,6 @@ void RemoteCommands::handleMonitorSwitch (const Message& message, bool isDim, Ch
         handleStatusQuery (status, origin);
 }
 
-void RemoteCommands::handleChannelLink (int channelNumber, const Message& message, ChangeOrigin origin)
-{
-    if (channelNumber < 1 || channelNumber > 128)
-        return sendError ("Invalid channel for link (use 1-128)", origin);
-
-    if (channelNumber % 2 == 0)
-        return sendError ("Only an odd input can be linked with the next one", origin);
-
-    const auto address = "/channel/" + juce::String (channelNumber) + "/link";
-    const auto answer = [&]
-    { reply (withArgument (address, RemoteArgument::int32 (isLinked && isLinked (channelNumber - 1) ? 1 : 0)), origin); };
-
-    if (message.arguments.empty())
-        return answer();
-
-    const auto value = NumberCoercion::toInt (message, 0, 1);
-
-    if (value.outcome == NumberCoercion::Outcome::wrongType)
-        return sendError ("/channel/<n>/link requires int argument", origin);
-
-    if (value.outcome == NumberCoercion::Outcome::outOfRange)
-        return sendError ("Link must be 0 or 1", origin);
-
-    if (value.value == 1 && getChannelCount && channelNumber == getChannelCount())
-        return sendError ("No next input to link with", origin);
-
-    if (! changed (linkChannel, channelNumber - 1, value.value == 1, origin))
-        answer();
-}
-
-void RemoteCommands::handleMonitorRow (const Message& message, ChangeOrigin origin)
-{
-    const auto* row = findRow (message.address, false);
-
-    if (message.arguments.empty())
-        return handleStatusQuery (row->status, origin);
-
-    auto wasChanged = false;
-
-    if (row->kind == Kind::trim)
-    {
-        const auto value = NumberCoercion::toFloat (message, MonitorSection::minTrimDb, MonitorSection::maxTrimDb);
-
-        if (value.outcome != NumberCoercion::Outcome::ok)
-            return sendError (value.outcome == NumberCoercion::Outcome::wrongType ? message.address + " requires float argument" : row->rangeError, origin);
-
-        wasChanged = changed (setTrim, row->speakersB, value.value, origin);
-    }
-    else
-    {
-        const auto isPair = row->kind == Kind::pair;
-        const auto value = NumberCoercion::toInt (message, isPair ? -1 : 0, isPair ? MonitorSection::maxPair : 1);
-
-        if (value.outcome != NumberCoercion::Outcome::ok)
-            return sendError (value.outcome == NumberCoercion::Outcome::wrongType ? message.address + " requires int argument" : row->rangeError, origin);
-
-        if (! isPair && row->which == Switch::speakersB && value.value == 1 && ! (getSpeakersBPair && getSpeakersBPair() >= 0))
-            return sendError ("Speakers B has no output pair", origin);
-
-        wasChanged = isPair ? changed (chooseSpeakersBPair, value.value, origin)
-                            : changed (setMonitorSwitch, row->which, value.value == 1, origin);
-    }
-
-    // A request that changes nothing is still answered.
-    if (! wasChanged)
-        handleStatusQuery (row->status, origin);
-}
-
-void RemoteCommands::handleReference (const Message& message, bool store, ChangeOrigin origin)
-{
-    if (! store)
-    {
-        if (! changed (recallReference, origin))
-            handleStatusQuery ("/status/gain", origin);
-
-        return;
-    }
-
-    auto dB = GainScale::gainToWireDb (getGain ? getGain() : 1.0f);
-
-    if (! message.arguments.empty())
-    {
-        const auto value = NumberCoercion::toFloat (message, GainScale::wireFloorDb, 20.0f);
-
-        if (value.outcome == NumberCoercion::Outcome::wrongType)
-            return sendError (message.address + " requires float argument", origin);
-
-        if (value.outcome == NumberCoercion::Outcome::outOfRange)
-            return sendError ("Gain out of range (-100 to +20 dB)", origin);
-
-        dB = value.value;
-    }
-
-    if (! changed (storeReference, dB, origin))
-        handleStatusQuery ("/status/gain/reference", origin);
-}
-
 void RemoteCommands::handleClipReset (const juce::String& address, ChangeOrigin origin)
 {
     const auto all = address == "/clip/reset";
@@ -381,29 +239,8 @@ RemoteMessage RemoteCommands::statusOf (const juce::String& address) const
         return withArgument (address, flag (isDimmed));
     if (address == "/status/mute")
         return withArgument (address, flag (isMuted));
-    if (address == "/status/gain/reference")
-        return withArgument (address, RemoteArgument::float32 (getReference ? getReference() : 0.0f));
-
-    if (const auto* row = findRow (address, true))
-    {
-        if (row->kind == Kind::trim)
-            return withArgument (address, RemoteArgument::float32 (getTrim ? getTrim (row->speakersB) : 0.0f));
-
-        if (row->kind == Kind::pair)
-            return withArgument (address, RemoteArgument::int32 (getSpeakersBPair ? getSpeakersBPair() : -1));
-
-        return withArgument (address, RemoteArgument::int32 (isMonitorSwitchOn && isMonitorSwitchOn (row->which) ? 1 : 0));
-    }
-
-    if (address == "/status/links")
-    {
-        Message links { address, {} };
-
-        for (const auto channel : getLinks ? getLinks() : juce::Array<int>())
-            links.arguments.push_back (RemoteArgument::int32 (channel));
-
-        return links;
-    }
+    if (MonitorCommands::isStatus (address))
+        return monitor.statusOf (address);
 
     Message clipped { address, {} };
 
@@ -415,9 +252,9 @@ RemoteMessage RemoteCommands::statusOf (const juce::String& address) const
 
 void RemoteCommands::handleStatusQuery (const juce::String& address, ChangeOrigin origin)
 {
-    static const juce::StringArray known { "/status/selected-channel", "/status/selected-output-pair", "/status/gain", "/status/channel-count", "/status/dim", "/status/mute", "/status/clipped", "/status/gain/reference", "/status/links" };
+    static const juce::StringArray known { "/status/selected-channel", "/status/selected-output-pair", "/status/gain", "/status/channel-count", "/status/dim", "/status/mute", "/status/clipped" };
 
-    if (! known.contains (address) && findRow (address, true) == nullptr)
+    if (! known.contains (address) && ! MonitorCommands::isStatus (address))
         return sendError ("Unknown status query: " + address, origin);
 
     reply (statusOf (address), origin);
@@ -430,11 +267,7 @@ std::vector<RemoteMessage> RemoteCommands::snapshot() const
     for (const auto* address : { "/status/selected-channel", "/status/channel-count", "/status/selected-output-pair", "/status/gain", "/status/dim", "/status/mute", "/status/clipped" })
         state.push_back (statusOf (address));
 
-    for (const auto& row : monitorRows)
-        state.push_back (statusOf (row.status));
-
-    for (const auto* address : { "/status/gain/reference", "/status/links" })
-        state.push_back (statusOf (address));
+    monitor.addSnapshot (state);
 
     for (const auto isInput : { true, false })
         state.push_back (withArgument (juce::String ("/device/") + (isInput ? "input" : "output") + "/selected",

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/MonitorSection.h"
 #include "platform/ChangeOrigin.h"
+#include "remote/MonitorCommands.h"
 #include "remote/RemoteMessage.h"
 
 #include <juce_core/juce_core.h>
@@ -21,6 +21,10 @@
 class RemoteCommands final
 {
 public:
+    RemoteCommands();
+    RemoteCommands (const RemoteCommands&) = delete;
+    RemoteCommands& operator= (const RemoteCommands&) = delete;
+
     /** A way in (OSC, a web page): it hears every reply and every report, with the
         origin that tells whether its own request asked for it. */
     struct Transport
@@ -46,13 +50,8 @@ public:
     void report (const juce::String& address, float value, ChangeOrigin origin) { report (withArgument (address, RemoteArgument::float32 (value)), origin); }
     void report (const juce::String& address, const juce::String& value, ChangeOrigin origin) { report (withArgument (address, RemoteArgument::string (value)), origin); }
 
-    /** The monitor section's and the links' changes, under the addresses of their rows. */
-    void reportSwitch (MonitorSection::Switch which, bool on, ChangeOrigin origin);
-    void reportSpeakersBPair (int pair, ChangeOrigin origin) { report ("/status/speakers/b/pair", pair, origin); }
-    void reportTrim (bool speakersB, float dB, ChangeOrigin origin);
-    void reportReference (float dB, ChangeOrigin origin) { report ("/status/gain/reference", dB, origin); }
-    /** A link by the index (from 0) of its first input. */
-    void reportLink (int index, bool linked, ChangeOrigin origin) { report ("/channel/" + juce::String (index + 1) + "/link", linked ? 1 : 0, origin); }
+    /** The rows of the monitor section and the links, with their own owners' hooks. */
+    MonitorCommands monitor;
 
     /** The whole state as the replies to its queries, for a client that connects. */
     std::vector<RemoteMessage> snapshot() const;
@@ -67,14 +66,6 @@ public:
     std::function<bool (bool on, ChangeOrigin)> setDim;
     std::function<bool (bool on, ChangeOrigin)> setMute;
     std::function<bool (bool isInput, const juce::String& name, ChangeOrigin)> chooseDevice;
-    /** Links the input (index from 0, even) with the next one, or unlinks it. */
-    std::function<bool (int index, bool linked, ChangeOrigin)> linkChannel;
-    std::function<bool (MonitorSection::Switch, bool on, ChangeOrigin)> setMonitorSwitch;
-    std::function<bool (int pair, ChangeOrigin)> chooseSpeakersBPair;
-    std::function<bool (bool speakersB, float dB, ChangeOrigin)> setTrim;
-    /** Sets the gain to the stored reference. */
-    std::function<bool (ChangeOrigin)> recallReference;
-    std::function<bool (float dB, ChangeOrigin)> storeReference;
     /** One input's clip indicator (index from 0), or all of them (-1). */
     std::function<void (int index)> resetClip;
 
@@ -89,13 +80,6 @@ public:
     std::function<juce::String (bool isInput)> getDevice;
     /** The shown name of a channel (index from 0). */
     std::function<juce::String (int index)> getChannelName;
-    std::function<bool (int index)> isLinked;
-    /** The linked pairs, by the channel number (from 1) of their first input. */
-    std::function<juce::Array<int>()> getLinks;
-    std::function<bool (MonitorSection::Switch)> isMonitorSwitchOn;
-    std::function<int()> getSpeakersBPair;
-    std::function<float (bool speakersB)> getTrim;
-    std::function<float()> getReference;
     /** The latched clip indicators, as channel numbers from 1. */
     std::function<juce::Array<int>()> getClippedChannels;
     /** The levels the strip meters (0…1, one per input) and the output meter show now. */
@@ -118,9 +102,6 @@ private:
     void handleDeviceSelect (bool isInput, const Message&, ChangeOrigin);
     void handleMonitorSwitch (const Message&, bool isDim, ChangeOrigin);
     void handleClipReset (const juce::String& address, ChangeOrigin);
-    void handleChannelLink (int channelNumber, const Message&, ChangeOrigin);
-    void handleMonitorRow (const Message&, ChangeOrigin);
-    void handleReference (const Message&, bool store, ChangeOrigin);
     void handleStatusQuery (const juce::String& address, ChangeOrigin);
 
     void reply (const Message& message, ChangeOrigin origin);

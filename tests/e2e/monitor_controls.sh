@@ -72,7 +72,7 @@ expect_reply '/error s "/output/mute requires int argument"'
 
 send /output/dim i 0
 expect_reply "/status/dim i 0"
-e2e_click 773 179   # the lit "Mute" button
+e2e_click 769 144   # the lit "Mute" button, top right of the monitor section
 sleep 0.3
 expect_reply "/status/mute i 0"
 after=$(rms_out_1)

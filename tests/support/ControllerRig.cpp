@@ -20,7 +20,7 @@ ControllerRig::ControllerRig()
     MonitorSectionHooks::connect ({ section, channels, gain, commands, []
                                     { return (OutputControlsTabContent*) nullptr; } });
     channels.onLinkChanged = [this] (int index, bool linked, ChangeOrigin origin)
-    { commands.reportLink (index, linked, origin); };
+    { commands.monitor.reportLink (index, linked, origin); };
     channels.onActiveLinksChanged = [this] (std::uint64_t bits)
     { router.links.store (bits); };
 

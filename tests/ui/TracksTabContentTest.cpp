@@ -1,4 +1,5 @@
 #include "ui/TracksTabContent.h"
+#include "channels/TrackListItem.h"
 #include "support/ComponentProbe.h"
 #include "support/MessagePump.h"
 
@@ -156,6 +157,32 @@ TEST (TrackRows, AClickFocusesTheNameButSelectsNoChannel)
     t.tab.getItem (4)->mouseDown (ComponentProbe::mouseAt (*t.tab.getItem (4), 5, 5));
     EXPECT_EQ (t.tab.getSelectedChannel(), -1);
     EXPECT_FALSE (t.tab.getItem (4)->getSelected());
+}
+
+TEST (TrackRows, ARightClickOnTheNameOrBesideItOpensTheRowsMenu)
+{
+    TrackListItem row (2, "In 3");
+    row.setBounds (0, 0, 250, 28);
+    row.addToDesktop (0);
+    row.setVisible (true);
+    std::vector<int> menus;
+    row.onMenuRequested = [&menus] (int index, juce::Component&)
+    { menus.push_back (index); };
+
+    // Through the window's peer, as a real click arrives: the name editor receives it first.
+    const auto click = [&row] (juce::Point<float> at)
+    {
+        auto* peer = row.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
+    };
+
+    click (row.getNameEditor().getBounds().getCentre().toFloat());
+    click ({ 3.0f, 14.0f });
+    EXPECT_EQ (menus, (std::vector<int> { 2, 2 }));
+    row.removeFromDesktop();
 }
 
 TEST (TrackRows, MetersReceiveLevelsOnlyWhileTheTabIsShown)
