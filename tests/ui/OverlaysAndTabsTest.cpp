@@ -104,11 +104,22 @@ TEST (DeviceTab, DestroyingTheTabOnlyDetachesTheSelectors)
     EXPECT_EQ (input.getParentComponent(), nullptr);
 }
 
-TEST (OutputTab, TheMeterIsCentredBelowTheStrip)
+TEST (OutputTab, TheMeterStandsBelowTheStripBesideEveryMonitorControl)
 {
     OutputControlsTabContent tab;
     tab.setBounds (0, 0, 250, 400);
-    EXPECT_EQ (tab.getMeter().getBounds(), juce::Rectangle<int> (57, 44, 136, 348));
+    const auto meter = tab.getMeter().getBounds();
+    EXPECT_EQ (meter, juce::Rectangle<int> (8, 44, 130, 348));
+
+    for (auto* child : tab.getChildren())
+    {
+        if (child == &tab.getMeter() || ! child->isVisible())
+            continue;
+
+        const auto area = child->getBounds();
+        EXPECT_FALSE (area.intersects (meter)) << child->getName() << " covers the meter";
+        EXPECT_TRUE (tab.getLocalBounds().contains (area)) << child->getName() << " is cut off";
+    }
 }
 
 TEST (BottomPanel, TheTestButtonFollowsTheActiveTab)
