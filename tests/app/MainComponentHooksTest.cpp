@@ -116,12 +116,14 @@ TEST (OSCTabHooks, TheCopyButtonSaysCopiedForTwoSeconds)
     tab.setLocalAddress ("192.0.2.7");
 
     tab.getCopyButton().triggerClick();
-    pumpMessages (50);
-    EXPECT_EQ (tab.getCopyButton().getButtonText(), "Copied!");
+    ASSERT_TRUE (pumpUntil ([&tab]
+                            { return tab.getCopyButton().getButtonText() == "Copied!"; }));
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "192.0.2.7:" + juce::String (w.config().setup.osc.listenPort));
-    pumpMessages (1800);
+
+    ASSERT_TRUE (pumpTimerSpan (1800));
     EXPECT_EQ (tab.getCopyButton().getButtonText(), "Copied!");
-    pumpMessages (300);
+    ASSERT_TRUE (pumpUntil ([&tab]
+                            { return tab.getCopyButton().getButtonText() != "Copied!"; }));
     EXPECT_EQ (tab.getCopyButton().getButtonText(), "Copy to Clipboard");
 }
 

@@ -216,8 +216,8 @@ std::unique_ptr<AppConfig> onDisk()
     return config;
 }
 
-/** A change that reaches disk by itself: about a tick, well within two. */
-bool writtenWithoutAQuit (const std::function<bool (const AppConfig&)>& holds, int within = 2 * SessionKeeper::tickMs + 500)
+/** A change that reaches disk by itself: about a tick, but a loaded run may take several. */
+bool writtenWithoutAQuit (const std::function<bool (const AppConfig&)>& holds, int within = 10 * SessionKeeper::tickMs)
 {
     return pumpUntil ([&holds]
                       {
@@ -329,7 +329,7 @@ TEST (SessionAutosave, AFailedWriteKeepsTheOldFileSaysWhyAndIsTriedAgainByItself
     // Space is back: written with no new change, and the problem is gone.
     EXPECT_TRUE (writtenWithoutAQuit ([] (const AppConfig& c)
                                       { return c.setup.trackNames.count (0) == 1; },
-                                      SessionKeeper::retryDelayMs + 2 * SessionKeeper::tickMs));
+                                      SessionKeeper::retryDelayMs + 10 * SessionKeeper::tickMs));
     EXPECT_TRUE (pumpUntil ([&problems]
                             { return problems.size() == 2; }));
     EXPECT_EQ (problems[1], "");

@@ -12,7 +12,8 @@ e2e_enable_osc
 
 oscsend localhost 9000 /channel/select i 3
 oscsend localhost 9000 /output/pair i 2
-sleep 0.5
+e2e_wait_for_reply "/status/selected-channel i 3"
+e2e_wait_for_reply "/status/selected-output-pair i 2"
 
 # In a file dialog of the framework: type the path into its file box and confirm.
 use_dialog() {
@@ -38,15 +39,17 @@ use_dialog "Save Configuration As" "$E2E_TMP/gig"
 [[ -f "$E2E_TMP/gig.corvane" ]] || e2e_fail "no configuration was saved"
 grep -qF 'selectedOutputPair="2"' "$E2E_TMP/gig.corvane" || e2e_fail "the saved pair is not 2"
 
+zeros=$(e2e_replies "/status/selected-output-pair i 0")
 oscsend localhost 9000 /output/pair i 0
-sleep 0.5
+e2e_wait_for_reply "/status/selected-output-pair i 0" $((zeros + 1))
 
 press ctrl+o
 use_dialog "Open Configuration" "$E2E_TMP/gig.corvane"
 e2e_wait_for_log "Configuration loaded from: $E2E_TMP/gig.corvane" 3
-sleep 1
-log=$(e2e_debug_log)
-sed -n '/Configuration loaded from/,$p' "$log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" || e2e_fail "the loaded pair was not applied"
+loaded_pair_applied() {
+    sed -n '/Configuration loaded from/,$p' "$(e2e_debug_log)" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2"
+}
+e2e_wait_until 20 "the loaded pair" loaded_pair_applied || e2e_fail "the loaded pair was not applied"
 
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
 echo "$probe_output"

@@ -18,7 +18,6 @@ e2e_start_app "$E2E_APP"
 
 send() {
     oscsend localhost "$osc_port" "$@"
-    sleep 0.2
 }
 
 # count_lines TEXT FILE
@@ -50,8 +49,11 @@ wait_for_connection() {
     echo $(((${EPOCHREALTIME/./} - started) / 1000))
 }
 
+e2e_wait_until 20 "the app listening on $osc_port" e2e_udp_bound "$osc_port" "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 send /channel/select i 3
 send /output/pair i 1
+e2e_wait_for_reply "/status/selected-channel i 3"
+e2e_wait_for_reply "/status/selected-output-pair i 1"
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
 e2e_expect_only_on_pair "$probe_output" 3 2
 
@@ -65,9 +67,8 @@ for round in 1 2 3; do
     counts_before=$(count_lines "/status/channel-count i 0" "$feedback")
     send /status/selected-channel
     send /status/channel-count
-    sleep 0.3
-    (($(count_lines "/status/selected-channel i 0" "$feedback") > zeros_before)) || e2e_fail "round $round: a channel is still reported as selected"
-    (($(count_lines "/status/channel-count i 0" "$feedback") > counts_before)) || e2e_fail "round $round: the channel count is not 0"
+    e2e_wait_for_reply "/status/selected-channel i 0" $((zeros_before + 1)) # else a channel is still reported as selected
+    e2e_wait_for_reply "/status/channel-count i 0" $((counts_before + 1))
 
     e2e_start_jack
     took=$(wait_for_connection 5)

@@ -269,11 +269,11 @@ e2e_enable_osc() {
     e2e_click 200 448  # the "OSC" tab
     sleep 0.3
     e2e_click 66 532   # "Enable OSC"
-    sleep 0.5
+    e2e_wait_until 20 "the app listening on 9000" e2e_udp_bound 9000 "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 
     oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
     E2E_PIDS+=($!)
-    sleep 0.3
+    e2e_wait_until 10 "oscdump on 9001" e2e_udp_bound 9001 "$!" || e2e_fail "oscdump did not listen on 9001"
 }
 
 # e2e_replies TEXT: how many replies in $E2E_TMP/feedback.txt hold TEXT.
@@ -281,16 +281,34 @@ e2e_replies() {
     grep -cF -- "$1" "$E2E_TMP/feedback.txt" || true
 }
 
-# e2e_wait_for_reply TEXT [COUNT]: waits up to 5 s for COUNT (by default 1) replies
-# that hold TEXT.
+# e2e_wait_for_reply TEXT [COUNT]: waits for COUNT (by default 1) replies that hold TEXT.
 e2e_wait_for_reply() {
     local count=${2:-1}
-    for _ in $(seq 50); do
-        (($(e2e_replies "$1") >= count)) && return 0
-        sleep 0.1
+    e2e_wait_until 20 "reply $1 (${count}x)" e2e_replies_reach "$1" "$count" \
+        || { cat "$E2E_TMP/feedback.txt"; e2e_fail "no reply: $1"; }
+}
+
+e2e_replies_reach() {
+    (($(e2e_replies "$1") >= $2))
+}
+
+# e2e_wait_until SECONDS WHAT COMMAND [ARG...]: runs COMMAND until it succeeds, in
+# place of a fixed sleep; false at the deadline, with WHAT on stderr.
+e2e_wait_until() {
+    local deadline=$((SECONDS + $1)) what=$2
+    shift 2
+    until "$@"; do
+        if ((SECONDS >= deadline)); then
+            echo "waited in vain for: $what" >&2
+            return 1
+        fi
+        sleep 0.05
     done
-    cat "$E2E_TMP/feedback.txt"
-    e2e_fail "no reply: $1"
+}
+
+# e2e_udp_bound PORT PID: whether process PID has a UDP socket on PORT.
+e2e_udp_bound() {
+    ss -uanpH "sport = :$1" | grep -qF "pid=$2,"
 }
 
 # e2e_osc_on_port PORT: a session file that has OSC listen on PORT and reply to

@@ -16,11 +16,11 @@ sleep 0.3
 
 send() {
     oscsend localhost 9000 "$@"
-    sleep 0.2
 }
 
+# expect_reply TEXT [COUNT]: waits for the COUNTth reply holding TEXT.
 expect_reply() {
-    grep -qF -- "$1" "$E2E_TMP/feedback.txt" || { cat "$E2E_TMP/feedback.txt"; e2e_fail "no reply: $1"; }
+    e2e_wait_for_reply "$@"
 }
 
 count_replies() {
@@ -36,7 +36,7 @@ rms_out_1() {
 shot() {
     [[ -n "${E2E_SHOTS:-}" ]] || return 0
     mkdir -p "$E2E_SHOTS"
-    sleep 0.4
+    sleep 0.4 # a picture only, not checked: a moment for the repaint
     import -window root "$E2E_SHOTS/$1.png"
 }
 
@@ -48,7 +48,6 @@ awk -v r="$before" 'BEGIN { exit !(r > 0.34 && r < 0.37) }' || e2e_fail "input 3
 
 # Dim by the key, with no component focused: reported like any other change.
 xdotool key --window "$(e2e_window)" ctrl+d
-sleep 0.3
 expect_reply "/status/dim i 1"
 dimmed=$(rms_out_1)
 awk -v r="$dimmed" -v b="$before" 'BEGIN { d = 20 * log (r / b) / log (10); exit !(d > -20.2 && d < -19.8) }' \
@@ -63,8 +62,8 @@ awk -v r="$muted" 'BEGIN { exit !(r >= 0 && r < 1e-6) }' || e2e_fail "mute shoul
 
 send /output/dim
 send /status/mute
-[[ $(count_replies "/status/dim i 1") -ge 2 ]] || e2e_fail "/output/dim without an argument is not answered"
-[[ $(count_replies "/status/mute i 1") -ge 2 ]] || e2e_fail "/status/mute is not answered"
+expect_reply "/status/dim i 1" 2
+expect_reply "/status/mute i 1" 2
 send /output/dim i 2
 expect_reply '/error s "Dim must be 0 or 1"'
 send /output/mute f 0.5
@@ -73,7 +72,6 @@ expect_reply '/error s "/output/mute requires int argument"'
 send /output/dim i 0
 expect_reply "/status/dim i 0"
 e2e_click 769 144   # the lit "Mute" button, top right of the monitor section
-sleep 0.3
 expect_reply "/status/mute i 0"
 after=$(rms_out_1)
 awk -v r="$after" -v b="$before" 'BEGIN { exit !(r > 0.99 * b && r < 1.01 * b) }' \
@@ -82,7 +80,6 @@ awk -v r="$after" -v b="$before" 'BEGIN { exit !(r > 0.99 * b && r < 1.01 * b) }
 # Input 5 at full scale, the others at half: only input 5 latches.
 grep -q "/clip i 1" "$E2E_TMP/feedback.txt" && e2e_fail "a clip was reported before any input clipped"
 e2e_probe --full-scale 5 --settle-ms 400 --measure-ms 400 > /dev/null
-sleep 0.3
 expect_reply "/channel/5/clip i 1"
 [[ $(grep -c "/clip i 1" "$E2E_TMP/feedback.txt") -eq 1 ]] || { cat "$E2E_TMP/feedback.txt"; e2e_fail "more than input 5 latched"; }
 e2e_wait_for_log "Input 5 clipped" 3
@@ -90,6 +87,7 @@ send /status/clipped
 expect_reply "/status/clipped i 5"
 # The header shows it while input 5 is the selected one.
 send /channel/select i 5
+expect_reply "/status/selected-channel i 5"
 shot latched-strip
 
 # Still latched after the input is quiet again, until reset: a click on the strip's
@@ -97,28 +95,30 @@ shot latched-strip
 e2e_probe --settle-ms 200 --measure-ms 200 > /dev/null
 selections=$(count_replies "/status/selected-channel")
 e2e_click 419 164   # the "CLIP" mark of strip 5
-sleep 0.3
 expect_reply "/channel/5/clip i 0"
 [[ $(count_replies "/status/selected-channel") -eq $selections ]] || e2e_fail "the click on the mark changed the selection"
 # The selection was reported once; the query answers it again.
 send /status/selected-channel
+expect_reply "/status/selected-channel i 5" 2
 [[ $(count_replies "/status/selected-channel i 5") -eq 2 ]] || { cat "$E2E_TMP/feedback.txt"; e2e_fail "input 5 is no longer selected"; }
 [[ $(grep -F "/status/selected-channel" "$E2E_TMP/feedback.txt" | tail -n 1) == *" i 5" ]] || e2e_fail "input 5 is no longer selected"
 send /status/clipped
 # oscdump's lines start with a time stamp; this reply has no arguments.
-grep -qE " /status/clipped ?$" "$E2E_TMP/feedback.txt" || { cat "$E2E_TMP/feedback.txt"; e2e_fail "/status/clipped without arguments missing"; }
+e2e_wait_until 20 "/status/clipped" grep -qE " /status/clipped ?$" "$E2E_TMP/feedback.txt" \
+    || { cat "$E2E_TMP/feedback.txt"; e2e_fail "/status/clipped without arguments missing"; }
 
 # It latches again, and the remote reset clears it.
 e2e_probe --full-scale 5 --settle-ms 400 --measure-ms 400 > /dev/null
-sleep 0.3
-[[ $(count_replies "/channel/5/clip i 1") -eq 2 ]] || e2e_fail "input 5 did not latch again"
+expect_reply "/channel/5/clip i 1" 2
 send /channel/0/clip/reset
 expect_reply '/error s "Invalid channel for clip reset (use 1-128)"'
 send /channel/5/clip/reset
-[[ $(count_replies "/channel/5/clip i 0") -eq 2 ]] || e2e_fail "the remote reset did not clear input 5"
+expect_reply "/channel/5/clip i 0" 2
 
 # Dim is kept for the next session.
+dims=$(count_replies "/status/dim i 1")
 send /output/dim i 1
+expect_reply "/status/dim i 1" $((dims + 1))
 e2e_quit_app
 # Each attribute on its own: their order is the writer's business (a unit test holds it).
 for attribute in 'outputGain="1.0"' 'outputDim="1"' 'outputMute="0"'; do

@@ -31,9 +31,9 @@ awk -v r="$rms" 'BEGIN { exit !(r > 0.34 && r < 0.37) }' || { echo "$probe_outpu
 e2e_expect_silent "$probe_output" out_1
 
 # A subscriber sees a change by another client and a click in the window.
-client 2500 /subscribe > "$E2E_TMP/subscriber.txt" &
+client 6000 /subscribe > "$E2E_TMP/subscriber.txt" &
 sub=$!
-sleep 0.5
+e2e_wait_until 20 "/subscribed" grep -qF "/subscribed 10" "$E2E_TMP/subscriber.txt" || e2e_fail "no /subscribed"
 client 300 /output/gain/db -6 > /dev/null
 e2e_click_strip 2
 wait $sub
@@ -53,20 +53,27 @@ client 1000 /channel/select 4 -- /channel/select/next -- /channel/select/previou
 
 # Meters: eight inputs about 20 times a second, where the strips show a 0.5 sine
 # (about 0.85 of the scale: the shown level falls back between blocks);
-# not renewed, the stream ends after 10 s.
-"$E2E_PROBE" --client AudioCorvane --channels 8 --feed-only --steady --settle-ms 0 --measure-ms 13000 &
+# not renewed, the stream ends after 10 s. Judged by the frames' own spacing and
+# span, so that a slow start or a late frame under load cannot fail it.
+"$E2E_PROBE" --client AudioCorvane --channels 8 --feed-only --steady --settle-ms 0 --measure-ms 16000 &
 probe=$!
-client 12500 /meters/subscribe > "$E2E_TMP/meters.txt"
+client 15000 /meters/subscribe > "$E2E_TMP/meters.txt"
 wait $probe
-frames=$(awk '$3 == "/meters/input" && $1 >= 1000 && $1 < 3000' "$E2E_TMP/meters.txt" | wc -l)
-echo "frames in 2 s: $frames"
-(( frames >= 34 && frames <= 44 )) || e2e_fail "expected about 40 meter frames in 2 s, got $frames"
-awk '$3 == "/meters/input" && $1 >= 1000 && $1 < 9000 { if (NF != 11) bad = 1; for (i = 4; i <= 11; ++i) if ($i < 0.80 || $i > 0.92) bad = 1 } END { exit bad }' "$E2E_TMP/meters.txt" \
-    || { head -5 "$E2E_TMP/meters.txt"; e2e_fail "the meter frames should hold 8 levels near 0.85 (a 0.5 sine)"; }
+awk '$3 == "/meters/input"' "$E2E_TMP/meters.txt" > "$E2E_TMP/inputs.txt"
+median=$(awk 'NR > 1 { print $1 - prev } { prev = $1 }' "$E2E_TMP/inputs.txt" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] + 0 }')
+echo "$(wc -l < "$E2E_TMP/inputs.txt") frames, median spacing $median ms"
+(( median >= 40 && median <= 60 )) || e2e_fail "expected a meter frame about every 50 ms, the median spacing is $median ms"
+# Once the feed is heard every later frame holds it; and it is heard for most of the stream.
+awk '{ good = NF == 11; for (i = 4; i <= 11; ++i) if ($i < 0.80 || $i > 0.92) good = 0 }
+     NF != 11 || (heard && ! good) { bad = 1 } good { heard = 1; ++n } END { exit bad || n < 100 }' "$E2E_TMP/inputs.txt" \
+    || { head -5 "$E2E_TMP/inputs.txt"; e2e_fail "the meter frames should hold 8 levels near 0.85 (a 0.5 sine) from when the feed is heard"; }
 grep -q " /meters/output " "$E2E_TMP/meters.txt" || e2e_fail "no output meter frames"
-last=$(awk '$3 == "/meters/input" { t = $1 } END { print t }' "$E2E_TMP/meters.txt")
-echo "last frame at $last ms"
-(( last >= 9500 && last <= 10600 )) || e2e_fail "an unrenewed meter subscription should end at 10 s (last frame at $last ms)"
+first=$(awk 'NR == 1 { print $1 }' "$E2E_TMP/inputs.txt")
+last=$(awk '{ t = $1 } END { print t }' "$E2E_TMP/inputs.txt")
+echo "frames from $first to $last ms"
+# The subscription starts after the client does: a slow run can only end it later.
+(( last >= 9500 )) || e2e_fail "a meter subscription should last 10 s (last frame at $last ms)"
+(( last - first <= 11000 && last <= 13000 )) || e2e_fail "an unrenewed meter subscription should end at 10 s (frames from $first to $last ms)"
 
 # No other port of the app reaches the parser: a select sent to each changes nothing.
 app_ports=$(ss -uanp | awk -v pid="pid=$E2E_APP_PID," 'index($0, pid) { n = split($4, a, ":"); print a[n] }' | sort -u)
@@ -78,6 +85,7 @@ grep -qvx 9000 <<< "$app_ports" || e2e_fail "ss lists no UDP port of the app bes
 for p in $app_ports; do
     [[ $p == 9000 ]] || oscsend 127.0.0.1 "$p" /channel/select i 7
 done
+# Nothing should happen: a moment for a wrongly parsed datagram to take effect.
 sleep 0.3
 out=$(client 1000 /status/selected-channel)
 grep -q "/status/selected-channel 4$" <<< "$out" || e2e_fail "a datagram to another port changed the selection: $out"

@@ -19,11 +19,20 @@ sleep 0.3
 e2e_click 200 448  # the "OSC" tab
 sleep 0.3
 e2e_click 66 532   # "Enable OSC"
-sleep 0.5
+e2e_wait_until 20 "the app listening on 9000" e2e_udp_bound 9000 "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 oscsend localhost 9000 /output/pair i 2
 oscsend localhost 9000 /output/gain/linear f 0.5
 oscsend localhost 9000 /channel/3/name s "Guitar"
-sleep 0.5
+
+# Written by the autosave once handled, so the quit below cannot come first.
+session_holds_all() {
+    local expected
+    for expected in "$@"; do
+        grep -qF -- "$expected" "$session" 2>/dev/null || return 1
+    done
+}
+e2e_wait_until 20 "the changes in the session file" session_holds_all 'selectedOutputPair="2"' 'outputGain="0.5"' 'name="Guitar"' \
+    || e2e_fail "the OSC changes never reached the session file"
 
 e2e_quit_app
 [[ -f "$session" ]] || e2e_fail "no session file was written"
@@ -36,9 +45,13 @@ log=$(e2e_debug_log)
 grep -qF "Restored input device: system" "$log" || e2e_fail "the input device was not restored"
 grep -qF "Restored output gain: -6.0206 dB" "$log" || e2e_fail "the gain was not restored"
 
-sleep 0.5
-oscsend localhost 9000 /channel/select i 3   # OSC is listening again without a click
-sleep 0.5
+oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
+E2E_PIDS+=($!)
+e2e_wait_until 10 "oscdump on 9001" e2e_udp_bound 9001 "$!" || e2e_fail "oscdump did not listen on 9001"
+# OSC is listening again without a click.
+e2e_wait_until 20 "the app listening on 9000" e2e_udp_bound 9000 "$E2E_APP_PID" || e2e_fail "OSC did not start listening again"
+oscsend localhost 9000 /channel/select i 3
+e2e_wait_for_reply "/status/selected-channel i 3"
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
 echo "$probe_output"
 rms=$(e2e_rms_of "$probe_output" out_5)

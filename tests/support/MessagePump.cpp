@@ -26,3 +26,13 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
 
     return true;
 }
+
+bool pumpTimerSpan (int milliseconds)
+{
+    auto fired = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (milliseconds, [fired]
+                                 { *fired = true; });
+    return pumpUntil ([fired]
+                      { return *fired; },
+                      milliseconds + 60000);
+}

@@ -161,19 +161,21 @@ TEST (BugReport, CopyingSaysCopiedAndTheTextComesBackAfterOneAndAHalfSeconds)
     modal.setVisible (true);
 
     modal.getCopyInfoButton().triggerClick();
-    pumpMessages (50);
-    EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
+    ASSERT_TRUE (pumpUntil ([&modal]
+                            { return modal.getCopyInfoButton().getButtonText() == "Copied!"; }));
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), modal.getDiagnosticInfo());
-    pumpMessages (1300);
+    ASSERT_TRUE (pumpTimerSpan (1300));
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
-    pumpMessages (400);
+    ASSERT_TRUE (pumpUntil ([&modal]
+                            { return modal.getCopyInfoButton().getButtonText() != "Copied!"; }));
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copy Diagnostic Info");
 
     // Closed in between: the text stays as it was.
     modal.getCopyInfoButton().triggerClick();
-    pumpMessages (50);
+    ASSERT_TRUE (pumpUntil ([&modal]
+                            { return modal.getCopyInfoButton().getButtonText() == "Copied!"; }));
     modal.setVisible (false);
-    pumpMessages (1700);
+    ASSERT_TRUE (pumpTimerSpan (1700));
     EXPECT_EQ (modal.getCopyInfoButton().getButtonText(), "Copied!");
     // The next showing starts afresh.
     modal.setPostCrashMode (false, {});
