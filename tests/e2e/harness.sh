@@ -264,16 +264,22 @@ e2e_probe() {
 # e2e_enable_osc: switches OSC on in the bottom panel's "OSC" tab, as a user would,
 # and records every reply sent to the default feedback target in $E2E_TMP/feedback.txt.
 e2e_enable_osc() {
+    e2e_switch_osc_on 9000
+
+    oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_until 10 "oscdump on 9001" e2e_udp_bound 9001 "$!" || e2e_fail "oscdump did not listen on 9001"
+}
+
+# e2e_switch_osc_on PORT: clicks "Enable OSC" in the bottom panel's "OSC" tab and
+# waits until the app listens on PORT (the one it falls back to when 9000 is taken).
+e2e_switch_osc_on() {
     e2e_click 722 24   # the header's bottom panel button
     sleep 0.3
     e2e_click 200 448  # the "OSC" tab
     sleep 0.3
     e2e_click 66 532   # "Enable OSC"
-    e2e_wait_until 20 "the app listening on 9000" e2e_udp_bound 9000 "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
-
-    oscdump -L 9001 > "$E2E_TMP/feedback.txt" 2>&1 &
-    E2E_PIDS+=($!)
-    e2e_wait_until 10 "oscdump on 9001" e2e_udp_bound 9001 "$!" || e2e_fail "oscdump did not listen on 9001"
+    e2e_wait_until 20 "the app listening on $1" e2e_udp_bound "$1" "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 }
 
 # e2e_replies TEXT: how many replies in $E2E_TMP/feedback.txt hold TEXT.

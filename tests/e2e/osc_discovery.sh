@@ -163,7 +163,7 @@ E2E_PIDS+=($!)
 e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
-e2e_enable_osc
+e2e_switch_osc_on 9001
 expect_services "$name;9001"
 expect_services "$name;9001" v0
 e2e_click 66 532   # "Enable OSC" off
