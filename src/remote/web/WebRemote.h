@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/WebRemoteSettings.h"
 #include "remote/RemoteCommands.h"
 #include "remote/osc/OSCServiceAdvertiser.h"
 #include "remote/web/WebPairing.h"
@@ -8,14 +9,6 @@
 
 #include <map>
 #include <memory>
-
-/** Whether the web remote serves, on which port first, and where. */
-struct WebRemoteSettings
-{
-    bool enabled = false;
-    int port = 9080;
-    bool loopbackOnly = false;
-};
 
 /** The web remote as the application sees it: the server with its port fallback,
     the pairing, the web transport of the commands, the DNS-SD advertisement and the
