@@ -17,7 +17,7 @@ WebRemoteTabContent::WebRemoteTabContent()
     };
 
     for (auto [label, text, colour] : { std::tuple { &portLabel, "Port:", TextSecondary },
-                                        std::tuple { &portHint, "(the next free one up to nine higher)", TextTertiary },
+                                        std::tuple { &portHint, "(or the next free up to +9)", TextTertiary },
                                         std::tuple { &statusLabel, "Status:", TextSecondary },
                                         std::tuple { &statusValue, "Disabled", TextPrimary },
                                         std::tuple { &urlLabel, "Address:", TextSecondary },
@@ -128,44 +128,48 @@ void WebRemoteTabContent::copyToClipboard()
 
 void WebRemoteTabContent::resized()
 {
-    auto area = getLocalBounds().reduced (16);
-    const auto qrSide = juce::jmin (area.getHeight(), area.getWidth() / 3, 260);
+    // The bottom panel is short: settings and the address side by side, the code at the right.
+    auto area = getLocalBounds().reduced (12, 8);
+    const auto qrSide = juce::jmin (area.getHeight(), area.getWidth() / 4, 260);
     qrCode.setBounds (area.removeFromRight (qrSide).withHeight (qrSide));
-    area.removeFromRight (16);
+    area.removeFromRight (12);
 
-    const auto row = [&area] (int height = 28)
+    const auto rowHeight = juce::jlimit (20, 30, (area.getHeight() - 8) / 3);
+    auto settings = area.removeFromLeft (area.getWidth() * 2 / 5);
+    area.removeFromLeft (12);
+
+    const auto row = [rowHeight] (juce::Rectangle<int>& column)
     {
-        auto r = area.removeFromTop (height);
-        area.removeFromTop (6);
+        auto r = column.removeFromTop (rowHeight);
+        column.removeFromTop (4);
         return r;
     };
 
-    enableToggle.setBounds (row());
+    enableToggle.setBounds (row (settings));
 
-    auto r = row();
-    portLabel.setBounds (r.removeFromLeft (90));
-    portEditor.setBounds (r.removeFromLeft (70));
-    portHint.setBounds (r.withTrimmedLeft (8));
+    auto r = row (settings);
+    portLabel.setBounds (r.removeFromLeft (60));
+    portEditor.setBounds (r.removeFromLeft (64));
+    portHint.setBounds (r.withTrimmedLeft (6));
 
-    r = row();
-    statusLabel.setBounds (r.removeFromLeft (90));
+    r = row (settings);
+    statusLabel.setBounds (r.removeFromLeft (60));
     statusValue.setBounds (r);
+    advertisingValue.setBounds (row (settings));
 
-    r = row();
-    urlLabel.setBounds (r.removeFromLeft (90));
-    copyButton.setBounds (r.removeFromRight (70));
+    r = row (area);
+    urlLabel.setBounds (r.removeFromLeft (72));
+    copyButton.setBounds (r.removeFromRight (64).reduced (0, 1));
     urlValue.setBounds (r);
 
-    r = row (36);
-    pinLabel.setBounds (r.removeFromLeft (90));
-    forgetButton.setBounds (r.removeFromRight (170).reduced (0, 2));
-    r.removeFromRight (8);
-    newPinButton.setBounds (r.removeFromRight (90).reduced (0, 2));
+    r = row (area);
+    pinLabel.setBounds (r.removeFromLeft (72));
+    forgetButton.setBounds (r.removeFromRight (160).reduced (0, 1));
+    r.removeFromRight (6);
+    newPinButton.setBounds (r.removeFromRight (80).reduced (0, 1));
     pinValue.setBounds (r);
 
-    r = row (44);
-    phonesLabel.setBounds (r.removeFromLeft (90));
+    r = row (area);
+    phonesLabel.setBounds (r.removeFromLeft (72));
     phonesValue.setBounds (r);
-
-    advertisingValue.setBounds (row());
 }
