@@ -2,8 +2,8 @@
 // transport and the commands behind it never crash, and the routing state stays
 // within what the address table allows.
 
+#include "ControllerFuzzing.h"
 #include "remote/web/WebRemoteController.h"
-#include "support/ControllerRig.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,27 +25,13 @@ struct Rig : ControllerRig
     NoBrowsers browsers;
     WebRemoteController web { commands, browsers };
 };
-
-Rig& rig()
-{
-    // Both live until the process ends: the fuzzer exits without unwinding them.
-    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-    static auto* instance = new Rig();
-    juce::ignoreUnused (framework);
-    return *instance;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& r = rig();
+    auto& r = fuzzRig<Rig>();
     r.web.handleText (1, std::string (reinterpret_cast<const char*> (data), std::min (size, (size_t) 4096)));
 
-    const auto channel = r.router.getSelectedInputChannel();
-    const auto gain = r.router.getGain();
-
-    if (channel < -1 || channel > 127 || r.router.getSelectedOutputPair() > 63 || ! (gain >= 0.0f && gain <= 10.0f))
-        __builtin_trap();
-
+    trapUnlessRoutingInBounds (r);
     return 0;
 }

@@ -55,10 +55,38 @@ juce::var valueOf (const RemoteArgument& argument)
             return {};
     }
 }
+// The framework's JSON reader adds up a number's digits in an int64 and overflows
+// past 18 of them; no value this protocol takes needs that many.
+bool hasOverlongNumber (const std::string& text)
+{
+    bool inString = false, escaped = false;
+    int digits = 0;
+
+    for (const auto c : text)
+    {
+        if (inString)
+        {
+            inString = escaped || c != '"';
+            escaped = ! escaped && c == '\\';
+            continue;
+        }
+
+        inString = c == '"';
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+
+        if (digits > 18)
+            return true;
+    }
+
+    return false;
+}
 } // namespace
 
 std::optional<RemoteMessage> WebMessageCodec::decode (const std::string& text)
 {
+    if (hasOverlongNumber (text))
+        return std::nullopt;
+
     juce::var parsed;
 
     if (juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()), parsed).failed())

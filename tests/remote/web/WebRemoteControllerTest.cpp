@@ -123,12 +123,18 @@ TEST (WebRemoteController, AMalformedMessageIsAnsweredToItsSenderAndChangesNothi
 {
     const auto malformed = juce::String ("/error s ") + WebMessageCodec::malformedText;
 
-    for (const std::string text : { "", "not json", "[1,2]", "{\"args\":[3]}", "{\"address\":3}", "{\"address\":\"channel/select\",\"args\":[3]}", "{\"address\":\"/channel/select\",\"args\":3}", "{\"address\":\"/channel/select\",\"args\":[[3]]}", "{\"address\":\"/channel/select\",\"args\":[{\"a\":1}]}" })
+    for (const std::string text : { "", "not json", "[1,2]", "{\"args\":[3]}", "{\"address\":3}", "{\"address\":\"channel/select\",\"args\":[3]}", "{\"address\":\"/channel/select\",\"args\":3}", "{\"address\":\"/channel/select\",\"args\":[[3]]}", "{\"address\":\"/channel/select\",\"args\":[{\"a\":1}]}", "{\"address\":\"/channel/select\",\"args\":[4444444444444444444]}", "{\"address\":\"/channel/select\",\"args\":[-99999999999999999999.5]}" })
     {
         WebRig rig;
         EXPECT_EQ (rig.send (text, 2), juce::StringArray ("2 " + malformed)) << text;
         EXPECT_EQ (rig.channels.getSelectedIndex(), -1);
     }
+}
+
+TEST (WebRemoteController, LongDigitRunsInsideStringsAreText)
+{
+    EXPECT_EQ (describe ("{\"address\":\"/channel/2/name\",\"args\":[\"Take 12345678901234567890 \\\"b\\\"\"]}"),
+               "/channel/2/name s Take 12345678901234567890 \"b\"");
 }
 
 TEST (WebRemoteController, AConnectingBrowserGetsTheWholeStateAndNoOtherDoes)
