@@ -56,22 +56,30 @@ juce::var valueOf (const RemoteArgument& argument)
     }
 }
 // The framework's JSON reader adds up a number's digits in an int64 and overflows
-// past 18 of them; no value this protocol takes needs that many.
-bool hasOverlongNumber (const std::string& text)
+// past 18 of them; no value this protocol takes needs that many. It also takes
+// single-quoted strings, and reads bytes that are not UTF-8 as other characters,
+// digits among them: such text is refused before it gets there.
+bool isUnsafeForTheReader (const std::string& text)
 {
-    bool inString = false, escaped = false;
+    if (! juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()))
+        return true;
+
+    char quote = 0;
+    bool escaped = false;
     int digits = 0;
 
     for (const auto c : text)
     {
-        if (inString)
+        if (quote != 0)
         {
-            inString = escaped || c != '"';
+            if (! escaped && c == quote)
+                quote = 0;
+
             escaped = ! escaped && c == '\\';
             continue;
         }
 
-        inString = c == '"';
+        quote = (c == '"' || c == '\'') ? c : 0;
         digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
 
         if (digits > 18)
@@ -84,7 +92,7 @@ bool hasOverlongNumber (const std::string& text)
 
 std::optional<RemoteMessage> WebMessageCodec::decode (const std::string& text)
 {
-    if (hasOverlongNumber (text))
+    if (isUnsafeForTheReader (text))
         return std::nullopt;
 
     juce::var parsed;

@@ -123,7 +123,7 @@ TEST (WebRemoteController, AMalformedMessageIsAnsweredToItsSenderAndChangesNothi
 {
     const auto malformed = juce::String ("/error s ") + WebMessageCodec::malformedText;
 
-    for (const std::string text : { "", "not json", "[1,2]", "{\"args\":[3]}", "{\"address\":3}", "{\"address\":\"channel/select\",\"args\":[3]}", "{\"address\":\"/channel/select\",\"args\":3}", "{\"address\":\"/channel/select\",\"args\":[[3]]}", "{\"address\":\"/channel/select\",\"args\":[{\"a\":1}]}", "{\"address\":\"/channel/select\",\"args\":[4444444444444444444]}", "{\"address\":\"/channel/select\",\"args\":[-99999999999999999999.5]}" })
+    for (const std::string text : { "", "not json", "[1,2]", "{\"args\":[3]}", "{\"address\":3}", "{\"address\":\"channel/select\",\"args\":[3]}", "{\"address\":\"/channel/select\",\"args\":3}", "{\"address\":\"/channel/select\",\"args\":[[3]]}", "{\"address\":\"/channel/select\",\"args\":[{\"a\":1}]}", "{\"address\":\"/channel/select\",\"args\":[4444444444444444444]}", "{\"address\":\"/channel/select\",\"args\":[-99999999999999999999.5]}", "{\"address\":\"/channel/select\",\"args\":['\"', 4444444444444444444]}", "[\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3]" })
     {
         WebRig rig;
         EXPECT_EQ (rig.send (text, 2), juce::StringArray ("2 " + malformed)) << text;
