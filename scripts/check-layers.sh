@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The folders of src/ in one order, lowest first:
 #
-#   platform → config → diagnostics → audio → remote → remote/osc → nsm → look → channels → ui → app
+#   platform → config → diagnostics → audio → remote → remote/osc → remote/web → nsm → look → channels → ui → app
 #
 # A file includes its own folder and the folders below it, never one above, and
 # there are no exceptions: a piece a lower folder needs moves down, or the lower
 # folder gets a hook that app/ wires. remote/osc, the OSC transport, is a layer of
-# its own right above remote/, whose commands know no transport. A source file in
+# its own right above remote/, whose commands know no transport; remote/web, the
+# web transport, sits above both and shares the OSC transport's DNS-SD advertiser. A source file in
 # a folder missing from the order, or an include of one, fails the check too.
-# remote/ (remote/osc with it) and nsm/, the session manager's client, use no GUI
+# remote/ (remote/osc and remote/web with it) and nsm/, the session manager's client, use no GUI
 # module of the framework.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-layers=(platform config diagnostics audio remote remote/osc nsm look channels ui app)
+layers=(platform config diagnostics audio remote remote/osc remote/web nsm look channels ui app)
 
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 shift || true
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(config_reader_fuzzer feed_reader_fuzzer osc_datagram_fuzzer osc_decoder_fuzzer)
+((${#targets[@]} > 0)) || targets=(config_reader_fuzzer feed_reader_fuzzer osc_datagram_fuzzer osc_decoder_fuzzer web_message_fuzzer)
 
 packages=(clang libclang-rt-14-dev libexpat1-dev)
 missing=()
@@ -30,7 +30,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 # Seeds: a valid file of each kind, the deep nesting and the small loop that the
 # framework's own parser could not survive, and a large whitespace run.
 seeds=build-fuzz/seeds
-mkdir -p "$seeds/config" "$seeds/feed" "$seeds/osc"
+mkdir -p "$seeds/config" "$seeds/feed" "$seeds/osc" "$seeds/web"
 python3 - "$seeds" <<'PY'
 import base64, sys
 seeds = sys.argv[1]
@@ -52,12 +52,17 @@ put("feed", "appcast", '<?xml version="1.0"?>\n<rss version="2.0" xmlns:sparkle=
     '<channel><item><enclosure url="https://example.invalid/1.2" sparkle:version="120" sparkle:shortVersionString="1.2.0"/>'
     '</item></channel></rss>\n')
 put("osc", "select", b"/channel/select\x00,i\x00\x00\x00\x00\x00\x03")
+put("web", "select", '{"address":"/channel/select","args":[3]}')
+put("web", "gain", '{"address":"/output/gain/db","args":[-6.5]}')
+put("web", "name", '{"address":"/channel/2/name","args":["Vox \\u00e9"]}')
+put("web", "deep", "[" * 4000)
 PY
 
 for target in "${targets[@]}"; do
     case $target in
         config_reader_fuzzer) kind=config ;;
         feed_reader_fuzzer) kind=feed ;;
+        web_message_fuzzer) kind=web ;;
         *) kind=osc ;;
     esac
     corpus=build-fuzz/corpus-$target

@@ -10,8 +10,10 @@ packages=(
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-gnutls-dev
     # untrusted XML (session, configuration files, update feed)
     libexpat1-dev
-    # OSC service discovery
+    # OSC and web remote service discovery
     libavahi-client-dev
+    # the web remote: its HTTP and WebSocket server (Boost.Beast) and the QR code of its address
+    libboost-dev libqrencode-dev
     # tests and benchmarks; the reference mixer and meter bridge of the CPU
     # comparison, with the Python GTK bindings the mixer's package leaves out, and
     # the profiler
@@ -19,6 +21,8 @@ packages=(
     jack-mixer python3-gi python3-gi-cairo gir1.2-gtk-3.0 meterbridge linux-perf
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
+    # the web remote's page in a real browser, driven by WebDriver
+    chromium chromium-driver python3-selenium
     # a private PipeWire for the end-to-end tests of its JACK layer and ALSA plug-in
     pipewire pipewire-bin pipewire-jack wireplumber dbus
     # install checks and the Debian package (xdg-mime reads the MIME database

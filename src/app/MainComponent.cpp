@@ -14,6 +14,7 @@
 #include "app/SessionHooks.h"
 #include "app/TabFactories.h"
 #include "app/UpdateChecker.h"
+#include "app/WebRemoteHooks.h"
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
 #include "audio/SelectedChannelsDeviceType.h"
@@ -94,6 +95,8 @@ void MainComponent::start()
     oscController = std::make_unique<OSCController> (remote);
     installOSCHooks();
     oscController->applySettings (session.getOSCSettings (appConfig.setup.osc.enabled));
+    webRemote = std::make_unique<WebRemote> (remote);
+    WebRemoteHooks::connect (*webRemote, session, remote, selectors.pair, webRemoteTab);
 
     juce::Logger::writeToLog (restored == SessionKeeper::Restored::restored     ? "App started - configuration restored from last session"
                               : restored == SessionKeeper::Restored::unreadable ? "App started - session file unreadable, default settings"
@@ -277,6 +280,8 @@ void MainComponent::setupTabFramework()
                                  { return std::make_unique<DeviceSettingsTabContent>(); });
     tabRegistry.registerTabType ("oscSettings", "OSC", [this]
                                  { return TabFactories::makeOSCTab (session, oscController, oscSettingsTab); });
+    tabRegistry.registerTabType ("webRemote", "Web Remote", [this]
+                                 { return WebRemoteHooks::makeTab (*webRemote, session, webRemoteTab); });
 
     auto& bottomPanel = WindowPanels::build (tabFrameworkManager, tabRegistry);
 

@@ -25,6 +25,7 @@
 #include "diagnostics/DebugLog.h"
 #include "remote/RemoteCommands.h"
 #include "remote/osc/OSCController.h"
+#include "remote/web/WebRemote.h"
 #include "ui/AboutModal.h"
 #include "ui/BugReportModal.h"
 #include "ui/FooterComponent.h"
@@ -34,6 +35,7 @@
 #include "ui/TabFrameworkManager.h"
 #include "ui/TabRegistry.h"
 #include "ui/TracksTabContent.h"
+#include "ui/WebRemoteTabContent.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -149,10 +151,12 @@ private:
     /** Before the transports that register with it. */
     RemoteCommands remote;
     std::unique_ptr<OSCController> oscController;
+    std::unique_ptr<WebRemote> webRemote;
     /** After the views and the remote control it reports to, so it stops first. */
     ClipIndicators clipIndicators { audioRouter.clipFlags };
     juce::Component::SafePointer<OutputControlsTabContent> outputTab;
     juce::Component::SafePointer<OSCSettingsTabContent> oscSettingsTab;
+    juce::Component::SafePointer<WebRemoteTabContent> webRemoteTab;
     bool channelStripsCreated = false;
     juce::File previousCrashLog;
     std::unique_ptr<DebugLog> debugLog;

@@ -15,6 +15,7 @@ PanelContainer& WindowPanels::build (TabFrameworkManager& panels, TabRegistry& r
     auto bottom = std::make_unique<PanelContainer> (PanelLocation::Bottom, registry, true);
     bottom->addTab ("deviceSettings", "Audio I/O");
     bottom->addTab ("oscSettings", "OSC");
+    bottom->addTab ("webRemote", "Web Remote");
     auto& bottomPanel = *bottom;
     panels.registerPanel (PanelLocation::Bottom, std::move (bottom));
     return bottomPanel;

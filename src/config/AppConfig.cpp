@@ -59,6 +59,17 @@ void AppConfig::readFrom (const juce::XmlElement& e)
     SetupRecordXml::readFloat (e, "speakersBTrimDb", monitor.speakersBTrimDb);
     SetupRecordXml::readFloat (e, "referenceGainDb", monitor.referenceGainDb);
 
+    SetupRecordXml::readBool (e, "webRemoteEnabled", webRemoteEnabled);
+    SetupRecordXml::readInt (e, "webRemotePort", webRemotePort);
+    webRemotePin = e.getStringAttribute ("webRemotePin");
+
+    webRemoteTokens.clear();
+
+    if (const auto* tokens = SetupRecordXml::firstChildNamed (e, "WebRemoteTokens"))
+        for (auto* token : tokens->getChildIterator())
+            if (token->getTagName().equalsIgnoreCase ("Token") && token->getStringAttribute ("sha256").isNotEmpty())
+                webRemoteTokens.add (token->getStringAttribute ("sha256"));
+
     recentFiles.clear();
 
     if (const auto* recent = SetupRecordXml::firstChildNamed (e, "RecentFiles"))
@@ -103,6 +114,20 @@ std::unique_ptr<juce::XmlElement> AppConfig::toXml() const
     document->setAttribute ("windowShown", windowShown ? "1" : "0");
 
     SetupRecordXml::writeOSC (setup.osc, *document);
+    document->setAttribute ("webRemoteEnabled", webRemoteEnabled ? "1" : "0");
+    document->setAttribute ("webRemotePort", webRemotePort);
+
+    if (webRemotePin.isNotEmpty())
+        document->setAttribute ("webRemotePin", webRemotePin);
+
+    if (! webRemoteTokens.isEmpty())
+    {
+        auto* tokens = document->createNewChildElement ("WebRemoteTokens");
+
+        for (const auto& hash : webRemoteTokens)
+            tokens->createNewChildElement ("Token")->setAttribute ("sha256", hash);
+    }
+
     document->setAttribute ("meterBridge", meterBridge ? "1" : "0");
     SetupRecordXml::writeNames (setup, *document, words);
 

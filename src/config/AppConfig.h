@@ -30,6 +30,13 @@ struct AppConfig
     /** The meter bridge is shown whatever the window's size. */
     bool meterBridge = false;
     juce::StringArray recentFiles;
+    /** The web remote: kept in the session only, never in configuration files. The
+        PIN is made when the remote is first switched on; each paired phone is kept
+        as its token's SHA-256. */
+    bool webRemoteEnabled = false;
+    int webRemotePort = 9080;
+    juce::String webRemotePin;
+    juce::StringArray webRemoteTokens;
 
     /** The monitor section as the room has it: kept in the session, never in a
         configuration file. */

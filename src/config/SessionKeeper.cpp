@@ -331,6 +331,37 @@ void SessionKeeper::setOSCLoopbackOnly (bool loopbackOnly)
 
     if (config.setup.osc.enabled && onApplyOSC)
         onApplyOSC (getOSCSettings (true));
+
+    // The web remote listens where the OSC server does.
+    if (config.webRemoteEnabled && onApplyWebRemote)
+        onApplyWebRemote (getWebRemoteSettings());
+}
+
+void SessionKeeper::setWebRemoteEnabled (bool enabled)
+{
+    config.webRemoteEnabled = enabled;
+
+    if (onApplyWebRemote)
+        onApplyWebRemote (getWebRemoteSettings());
+}
+
+void SessionKeeper::setWebRemotePort (int port)
+{
+    config.webRemotePort = port;
+
+    if (config.webRemoteEnabled && onApplyWebRemote)
+        onApplyWebRemote (getWebRemoteSettings());
+}
+
+WebRemoteSettings SessionKeeper::getWebRemoteSettings() const
+{
+    return { config.webRemoteEnabled, config.webRemotePort, config.setup.osc.loopbackOnly };
+}
+
+void SessionKeeper::setWebRemotePairing (const juce::String& pin, const juce::StringArray& tokenHashes)
+{
+    config.webRemotePin = pin;
+    config.webRemoteTokens = tokenHashes;
 }
 
 void SessionKeeper::setOSCFeedbackTarget (const juce::String& ip, int port)

@@ -2,6 +2,7 @@
 
 #include "config/AppConfig.h"
 #include "config/ConfigFile.h"
+#include "config/WebRemoteSettings.h"
 #include "platform/FileWriterThread.h"
 
 #include <juce_events/juce_events.h>
@@ -79,6 +80,13 @@ public:
     /** The stored OSC settings with the given enabled state. */
     OSCSettings getOSCSettings (bool enabled) const;
 
+    void setWebRemoteEnabled (bool enabled);
+    void setWebRemotePort (int port);
+    /** The web remote's settings; where it listens is the OSC server's choice. */
+    WebRemoteSettings getWebRemoteSettings() const;
+    /** The PIN or the paired phones changed. */
+    void setWebRemotePairing (const juce::String& pin, const juce::StringArray& tokenHashes);
+
     //==============================================================================
     void forgetRecentFile (const juce::File& file);
     void clearRecentFiles();
@@ -100,6 +108,7 @@ public:
     /** The pair of a loaded file: chosen once the device switch rebuilt the pair list. */
     std::function<void (int pair)> onChoosePairLater;
     std::function<void (const OSCSettings&)> onApplyOSC;
+    std::function<void (const WebRemoteSettings&)> onApplyWebRemote;
     std::function<void (const juce::String& ip, int port)> onFeedbackTargetChanged;
     /** A file's OSC settings: the settings tab shows them. */
     std::function<void (const OSCSettings&)> onOSCSettingsLoaded;

@@ -242,17 +242,25 @@ RemoteMessage RemoteCommands::statusOf (const juce::String& address) const
     if (MonitorCommands::isStatus (address))
         return monitor.statusOf (address);
 
-    Message clipped { address, {} };
+    Message list { address, {} };
+
+    if (address == "/status/output-pairs")
+    {
+        for (const auto& name : getPairNames ? getPairNames() : juce::StringArray())
+            list.arguments.push_back (RemoteArgument::string (name));
+
+        return list;
+    }
 
     for (const auto channel : getClippedChannels ? getClippedChannels() : juce::Array<int>())
-        clipped.arguments.push_back (RemoteArgument::int32 (channel));
+        list.arguments.push_back (RemoteArgument::int32 (channel));
 
-    return clipped;
+    return list;
 }
 
 void RemoteCommands::handleStatusQuery (const juce::String& address, ChangeOrigin origin)
 {
-    static const juce::StringArray known { "/status/selected-channel", "/status/selected-output-pair", "/status/gain", "/status/channel-count", "/status/dim", "/status/mute", "/status/clipped" };
+    static const juce::StringArray known { "/status/selected-channel", "/status/selected-output-pair", "/status/output-pairs", "/status/gain", "/status/channel-count", "/status/dim", "/status/mute", "/status/clipped" };
 
     if (! known.contains (address) && ! MonitorCommands::isStatus (address))
         return sendError ("Unknown status query: " + address, origin);
@@ -264,7 +272,7 @@ std::vector<RemoteMessage> RemoteCommands::snapshot() const
 {
     std::vector<Message> state;
 
-    for (const auto* address : { "/status/selected-channel", "/status/channel-count", "/status/selected-output-pair", "/status/gain", "/status/dim", "/status/mute", "/status/clipped" })
+    for (const auto* address : { "/status/channel-count", "/status/selected-channel", "/status/output-pairs", "/status/selected-output-pair", "/status/gain", "/status/dim", "/status/mute", "/status/clipped" })
         state.push_back (statusOf (address));
 
     monitor.addSnapshot (state);

@@ -74,6 +74,8 @@ public:
     /** The selected channel index, -1 for none. */
     std::function<int()> getSelectedChannel;
     std::function<int()> getPair;
+    /** The output pairs' names, in the order of their numbers. */
+    std::function<juce::StringArray()> getPairNames;
     std::function<float()> getGain;
     std::function<bool()> isDimmed;
     std::function<bool()> isMuted;

@@ -225,6 +225,21 @@ INSTANTIATE_TEST_SUITE_P (
         Row { "WindowLink", [] (Window& w)
               { ChannelMenu::perform (ChannelMenu::link, 2, *w, w.channels(), w.clips()); },
               { { "linkedInputs", "3" } } },
+        // The web remote: this computer only, as no test listens on the network
+        Row { "WebRemoteEnabled", [] (Window& w)
+              { w.session().setOSCLoopbackOnly (true); w.session().setWebRemoteEnabled (true); },
+              { { "oscLoopbackOnly", "1" }, { "webRemoteEnabled", "1" }, { "webRemotePin", "*" } } },
+        Row { "WebRemotePort", [] (Window& w)
+              { w.session().setWebRemotePort (9180); },
+              { { "webRemotePort", "9180" } } },
+        Row { "WebRemotePairedPhone", [] (Window& w)
+              {
+                  w.session().setOSCLoopbackOnly (true);
+                  w.session().setWebRemoteEnabled (true);
+                  // A phone pairs as any client does, over loopback.
+                  const auto url = juce::URL ("http://127.0.0.1:" + juce::String (w.web().getPort()) + "/pair").withPOSTData (w.web().getPin());
+                  EXPECT_TRUE (url.readEntireTextStream (true).contains ("token")); },
+              { { "oscLoopbackOnly", "1" }, { "webRemoteEnabled", "1" }, { "webRemotePin", "*" }, { "<WebRemoteTokens>", "*" } } },
         // OSC
         Row { "OSCSpeakersB", [] (Window& w)
               {

@@ -37,6 +37,7 @@ struct MainWindowProbe
     ClipIndicators& clips() noexcept { return main->clipIndicators; }
     juce::Viewport& stripViewport() noexcept { return main->channelViewport; }
     OSCController& osc() noexcept { return *main->oscController; }
+    WebRemote& web() noexcept { return *main->webRemote; }
     RemoteCommands& remote() noexcept { return main->remote; }
     OSCSettingsTabContent* oscTab() const noexcept { return main->oscSettingsTab.getComponent(); }
     DeviceSelectors& selectors() noexcept { return main->selectors; }

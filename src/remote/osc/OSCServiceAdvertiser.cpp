@@ -14,9 +14,12 @@
     or with its lock held. */
 struct OSCServiceAdvertiser::Avahi
 {
-    explicit Avahi (std::function<void (const juce::String&, int)> reportToUse)
-        : reportToOwner (std::move (reportToUse)), name (serviceName())
+    Avahi (std::function<void (const juce::String&, int)> reportToUse, const juce::String& serviceType, const juce::StringArray& txtRecords)
+        : reportToOwner (std::move (reportToUse)), name (serviceName()), type (serviceType)
     {
+        for (const auto& record : txtRecords)
+            txt = avahi_string_list_add (txt, record.toRawUTF8());
+
         poll = avahi_threaded_poll_new();
 
         if (poll != nullptr)
@@ -41,6 +44,8 @@ struct OSCServiceAdvertiser::Avahi
 
         if (poll != nullptr)
             avahi_threaded_poll_free (poll);
+
+        avahi_string_list_free (txt);
     }
 
     /** A client that waits for the daemon if it is not there yet. */
@@ -102,7 +107,7 @@ struct OSCServiceAdvertiser::Avahi
 
         for (int attempt = 0; attempt < 100; ++attempt)
         {
-            const auto result = avahi_entry_group_add_service (group, interface, protocol, (AvahiPublishFlags) 0, name.toRawUTF8(), "_osc._udp", nullptr, nullptr, (uint16_t) port, nullptr);
+            const auto result = avahi_entry_group_add_service_strlst (group, interface, protocol, (AvahiPublishFlags) 0, name.toRawUTF8(), type.toRawUTF8(), nullptr, nullptr, (uint16_t) port, txt);
 
             if (result == AVAHI_ERR_COLLISION)
             {
@@ -185,6 +190,8 @@ struct OSCServiceAdvertiser::Avahi
 
     std::function<void (const juce::String&, int)> reportToOwner;
     juce::String name;
+    const juce::String type;
+    AvahiStringList* txt = nullptr;
     AvahiThreadedPoll* poll = nullptr;
     AvahiClient* client = nullptr;
     AvahiEntryGroup* group = nullptr;
@@ -195,7 +202,10 @@ struct OSCServiceAdvertiser::Avahi
 };
 
 //==============================================================================
-OSCServiceAdvertiser::OSCServiceAdvertiser() = default;
+OSCServiceAdvertiser::OSCServiceAdvertiser (juce::String serviceType, juce::StringArray txtRecords)
+    : type (std::move (serviceType)), txt (std::move (txtRecords))
+{
+}
 
 OSCServiceAdvertiser::~OSCServiceAdvertiser()
 {
@@ -220,7 +230,9 @@ void OSCServiceAdvertiser::advertise (int port, bool loopbackOnly)
                                          { juce::MessageManager::callAsync ([token, this, text, request]
                                                                             {
                                                                                 if (*token && request == requests)
-                                                                                    report (text); }); });
+                                                                                    report (text); }); },
+                                         type,
+                                         txt);
 
     avahi->setPort (port, ++requests, loopbackOnly);
 }

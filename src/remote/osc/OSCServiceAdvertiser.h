@@ -5,7 +5,8 @@
 #include <functional>
 #include <memory>
 
-/** Advertises the OSC server over DNS-SD as `_osc._udp`, named "Audio Corvane on
+/** Advertises the OSC server over DNS-SD as `_osc._udp` (or another service of
+    the app, with its own type and TXT records), named "Audio Corvane on
     <host name>" (Avahi's alternative name after a collision), through the Avahi
     daemon. Without a daemon nothing is advertised and nothing else changes; a daemon
     that starts later is picked up. Withdrawn on request and at destruction.
@@ -14,7 +15,7 @@
 class OSCServiceAdvertiser final
 {
 public:
-    OSCServiceAdvertiser();
+    explicit OSCServiceAdvertiser (juce::String serviceType = "_osc._udp", juce::StringArray txtRecords = {});
     ~OSCServiceAdvertiser();
 
     /** "Advertised as <name>", "Not advertised (no DNS-SD service)", or empty once
@@ -38,6 +39,8 @@ private:
 
     void report (const juce::String& text);
 
+    const juce::String type;
+    const juce::StringArray txt;
     std::unique_ptr<Avahi> avahi;
     juce::String statusText;
     /** Each advertise or withdraw; status posted for an older one is stale. */

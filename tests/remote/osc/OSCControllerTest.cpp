@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/MessagePump.h"
 #include "support/OSCPeer.h"
+#include "support/RemoteCommandCases.h"
 
 #include <gtest/gtest.h>
 #include <juce_osc/juce_osc.h>
@@ -85,33 +86,8 @@ struct Rig : ControllerRig
     FeedbackCatcher catcher;
 };
 
-RemoteArgument argument (int v) { return RemoteArgument::int32 (v); }
-RemoteArgument argument (float v) { return RemoteArgument::float32 (v); }
-RemoteArgument argument (const juce::String& v) { return RemoteArgument::string (v); }
-RemoteArgument argument (RemoteArgument v) { return v; }
-
-template <typename... Args>
-RemoteMessage message (const juce::String& address, Args... args)
-{
-    return { address, { argument (args)... } };
-}
-
-RemoteArgument h (juce::int64 v) { return RemoteArgument::int64 (v); }
-RemoteArgument d (double v) { return RemoteArgument::float64 (v); }
-const auto nan = std::numeric_limits<double>::quiet_NaN();
-
 //==============================================================================
-struct AddressCase
-{
-    const char* name;
-    RemoteMessage request;
-    juce::StringArray replies;
-    std::function<void (const Rig&)> check = [] (const Rig&) {};
-
-    friend void PrintTo (const AddressCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class AddressTable : public ::testing::TestWithParam<AddressCase>
+class AddressTable : public ::testing::TestWithParam<RemoteCommandCase>
 {
 };
 
@@ -122,102 +98,7 @@ TEST_P (AddressTable, EachRequestGetsItsReplyAndEffect)
     GetParam().check (rig);
 }
 
-const auto selected = [] (int index)
-{ return [index] (const Rig& r)
-  { EXPECT_EQ (r.channels.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
-
-INSTANTIATE_TEST_SUITE_P (
-    Requests,
-    AddressTable,
-    ::testing::Values (
-        AddressCase { "Ping", message ("/ping", 1, 2), { "/pong" } },
-        AddressCase { "SelectChannel", message ("/channel/select", 3), { "/status/selected-channel i 3" }, selected (2) },
-        AddressCase { "SelectZeroDeselects", message ("/channel/select", 0), { "/status/selected-channel i 0" }, selected (-1) },
-        AddressCase { "SelectTooHigh", message ("/channel/select", 129), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
-        AddressCase { "SelectNegative", message ("/channel/select", -1), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
-        AddressCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/status/selected-channel i 3" }, selected (2) },
-        AddressCase { "SelectWithAnInt64", message ("/channel/select", h (4)), { "/status/selected-channel i 4" }, selected (3) },
-        AddressCase { "SelectWithADouble", message ("/channel/select", d (5.0)), { "/status/selected-channel i 5" }, selected (4) },
-        AddressCase { "SelectWithNegativeZero", message ("/channel/select", d (-0.0)), { "/status/selected-channel i 0" }, selected (-1) },
-        AddressCase { "SelectWithAFraction", message ("/channel/select", 2.5f), { "/error s /channel/select requires int argument" }, selected (-1) },
-        AddressCase { "SelectWithADoubleFraction", message ("/channel/select", d (2.25)), { "/error s /channel/select requires int argument" } },
-        AddressCase { "SelectWithNaN", message ("/channel/select", d (nan)), { "/error s /channel/select requires int argument" } },
-        AddressCase { "SelectWithInfinity", message ("/channel/select", std::numeric_limits<float>::infinity()), { "/error s /channel/select requires int argument" } },
-        AddressCase { "SelectWithAWholeFloatTooHigh", message ("/channel/select", 200.0f), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
-        AddressCase { "SelectWithAnInt64BeyondInt32", message ("/channel/select", h (4294967299LL)), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
-        AddressCase { "SelectWithTwoInts", message ("/channel/select", 3, 4), { "/error s /channel/select requires int argument" } },
-        AddressCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1" }, selected (0) },
-        AddressCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8" }, selected (7) },
-        AddressCase { "Rename", message ("/channel/3/name", juce::String ("  Vox\tLead\n ")), { "/channel/3/name s VoxLead" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.channels.getShownName (2), "VoxLead"); EXPECT_EQ (r.setup.trackNames.at (2), "VoxLead"); } },
-        AddressCase { "RenameChannelZero", message ("/channel/0/name", juce::String ("x")), { "/error s Invalid channel for name (use 1-128)" } },
-        AddressCase { "RenameChannel129", message ("/channel/129/name", 5), { "/error s Invalid channel for name (use 1-128)" } },
-        AddressCase { "RenameWithAnInt", message ("/channel/3/name", 5), { "/error s /channel/<n>/name requires string argument" } },
-        AddressCase { "PairSixtyThree", message ("/output/pair", 63), { "/status/selected-output-pair i 63" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 63); } },
-        AddressCase { "PairSixtyFour", message ("/output/pair", 64), { "/error s Output pair out of range (0-63)" } },
-        AddressCase { "PairWithAFloat", message ("/output/pair", 2.0f), { "/status/selected-output-pair i 2" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.getSelectedOutputPair(), 2); } },
-        AddressCase { "PairWithAnInt64", message ("/output/pair", h (5)), { "/status/selected-output-pair i 5" } },
-        AddressCase { "PairWithADoubleTooHigh", message ("/output/pair", d (64.0)), { "/error s Output pair out of range (0-63)" } },
-        AddressCase { "PairWithAFraction", message ("/output/pair", d (1.5)), { "/error s /output/pair requires int argument" } },
-        AddressCase { "PairWithAString", message ("/output/pair", juce::String ("1")), { "/error s /output/pair requires int argument" } },
-        AddressCase { "GainDbFloor", message ("/output/gain/db", -100.0f), { "/status/gain f -100.000" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.getGain(), 0.0f); } },
-        AddressCase { "GainDbTop", message ("/output/gain/db", 20.0f), { "/status/gain f 20.000" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.getGain(), 10.0f); } },
-        AddressCase { "GainDbTooLow", message ("/output/gain/db", -100.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "GainDbTooHigh", message ("/output/gain/db", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/status/gain f 3.000" } },
-        AddressCase { "GainDbWithAnInt64", message ("/output/gain/db", h (-6)), { "/status/gain f -6.000" } },
-        AddressCase { "GainDbWithADouble", message ("/output/gain/db", d (-6.5)), { "/status/gain f -6.500" } },
-        AddressCase { "GainDbWithAnIntTooHigh", message ("/output/gain/db", 21), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "GainDbWithNaN", message ("/output/gain/db", d (nan)), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "GainDbWithAString", message ("/output/gain/db", juce::String ("3")), { "/error s /output/gain/db requires float argument" } },
-        AddressCase { "GainLinearZero", message ("/output/gain/linear", 0.0f), { "/status/gain f -100.000" } },
-        AddressCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
-        AddressCase { "GainLinearWithAnInt", message ("/output/gain/linear", 1), { "/status/gain f 0.000" } },
-        AddressCase { "GainLinearWithADouble", message ("/output/gain/linear", d (1.0)), { "/status/gain f 0.000" } },
-        AddressCase { "GainLinearWithAnInt64TooHigh", message ("/output/gain/linear", h (11)), { "/error s Gain out of range (0.0-10.0)" } },
-        AddressCase { "GainLinearWithInfinity", message ("/output/gain/linear", d (std::numeric_limits<double>::infinity())), { "/error s Gain out of range (0.0-10.0)" } },
-        AddressCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.getGain(), 1.0f); } },
-        AddressCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.chosenDevices, juce::StringArray ("out:Other")); } },
-        AddressCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.chosenDevices.isEmpty()); } },
-        AddressCase { "DeviceWithAnInt", message ("/device/input/select", 1), { "/error s /device/input/select requires string argument" } },
-        AddressCase { "StatusChannelCount", message ("/status/channel-count"), { "/status/channel-count i 8" } },
-        AddressCase { "StatusGain", message ("/status/gain"), { "/status/gain f 0.000" } },
-        AddressCase { "StatusPair", message ("/status/selected-output-pair", 99), { "/status/selected-output-pair i 0" } },
-        AddressCase { "StatusUnknown", message ("/status/foo"), { "/error s Unknown status query: /status/foo" } },
-        AddressCase { "AddressesAreCaseSensitive", message ("/Ping"), { "/error s Unknown OSC address: /Ping" } },
-        AddressCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } },
-        AddressCase { "DimOn", message ("/output/dim", 1), { "/status/dim i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.isDimmed()); EXPECT_FALSE (r.router.isMuted()); } },
-        AddressCase { "MuteOn", message ("/output/mute", 1), { "/status/mute i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.isMuted()); EXPECT_FALSE (r.router.isDimmed()); } },
-        AddressCase { "DimOffWhenOffIsAnswered", message ("/output/dim", 0), { "/status/dim i 0" } },
-        AddressCase { "DimWithoutArgumentIsAQuery", message ("/output/dim"), { "/status/dim i 0" } },
-        AddressCase { "MuteWithoutArgumentIsAQuery", message ("/output/mute"), { "/status/mute i 0" } },
-        AddressCase { "StatusDim", message ("/status/dim"), { "/status/dim i 0" } },
-        AddressCase { "StatusMute", message ("/status/mute"), { "/status/mute i 0" } },
-        AddressCase { "DimWithAWholeFloat", message ("/output/dim", 1.0f), { "/status/dim i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.isDimmed()); } },
-        AddressCase { "DimWithAFraction", message ("/output/dim", 0.5f), { "/error s /output/dim requires int argument" } },
-        AddressCase { "MuteWithAWholeFloatOutOfRange", message ("/output/mute", 2.0f), { "/error s Mute must be 0 or 1" } },
-        AddressCase { "MuteWithAString", message ("/output/mute", juce::String ("1")), { "/error s /output/mute requires int argument" } },
-        AddressCase { "DimWithTwoInts", message ("/output/dim", 1, 1), { "/error s /output/dim requires int argument" } },
-        AddressCase { "DimTwo", message ("/output/dim", 2), { "/error s Dim must be 0 or 1" }, [] (const Rig& r)
-                      { EXPECT_FALSE (r.router.isDimmed()); } },
-        AddressCase { "MuteMinusOne", message ("/output/mute", -1), { "/error s Mute must be 0 or 1" }, [] (const Rig& r)
-                      { EXPECT_FALSE (r.router.isMuted()); } },
-        AddressCase { "ClipResetChannelZero", message ("/channel/0/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
-        AddressCase { "ClipResetChannel129", message ("/channel/129/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
-        AddressCase { "ClipResetNotANumber", message ("/channel/x/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
-        AddressCase { "ClipResetOfAnUnlatchedChannelIsQuiet", message ("/channel/128/clip/reset"), {} },
-        AddressCase { "StatusClippedWithNone", message ("/status/clipped"), { "/status/clipped" } }),
-    CaseName {});
+INSTANTIATE_TEST_SUITE_P (Requests, AddressTable, ::testing::ValuesIn (remoteCommandCases()), CaseName {});
 
 const auto linkedAt = [] (int index, bool linked)
 { return [index, linked] (const Rig& r)

@@ -1,0 +1,116 @@
+#include "support/RemoteCommandCases.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+RemoteArgument h (juce::int64 v) { return RemoteArgument::int64 (v); }
+RemoteArgument d (double v) { return RemoteArgument::float64 (v); }
+const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+
+const auto selected = [] (int index)
+{ return [index] (const ControllerRig& r)
+  { EXPECT_EQ (r.channels.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
+} // namespace
+
+const std::vector<RemoteCommandCase>& remoteCommandCases()
+{
+    static const std::vector<RemoteCommandCase> cases {
+        RemoteCommandCase { "Ping", message ("/ping", 1, 2), { "/pong" } },
+        RemoteCommandCase { "SelectChannel", message ("/channel/select", 3), { "/status/selected-channel i 3" }, selected (2) },
+        RemoteCommandCase { "SelectZeroDeselects", message ("/channel/select", 0), { "/status/selected-channel i 0" }, selected (-1) },
+        RemoteCommandCase { "SelectTooHigh", message ("/channel/select", 129), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
+        RemoteCommandCase { "SelectNegative", message ("/channel/select", -1), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        RemoteCommandCase { "SelectWithAFloat", message ("/channel/select", 3.0f), { "/status/selected-channel i 3" }, selected (2) },
+        RemoteCommandCase { "SelectWithAnInt64", message ("/channel/select", h (4)), { "/status/selected-channel i 4" }, selected (3) },
+        RemoteCommandCase { "SelectWithADouble", message ("/channel/select", d (5.0)), { "/status/selected-channel i 5" }, selected (4) },
+        RemoteCommandCase { "SelectWithNegativeZero", message ("/channel/select", d (-0.0)), { "/status/selected-channel i 0" }, selected (-1) },
+        RemoteCommandCase { "SelectWithAFraction", message ("/channel/select", 2.5f), { "/error s /channel/select requires int argument" }, selected (-1) },
+        RemoteCommandCase { "SelectWithADoubleFraction", message ("/channel/select", d (2.25)), { "/error s /channel/select requires int argument" } },
+        RemoteCommandCase { "SelectWithNaN", message ("/channel/select", d (notANumber)), { "/error s /channel/select requires int argument" } },
+        RemoteCommandCase { "SelectWithInfinity", message ("/channel/select", std::numeric_limits<float>::infinity()), { "/error s /channel/select requires int argument" } },
+        RemoteCommandCase { "SelectWithAWholeFloatTooHigh", message ("/channel/select", 200.0f), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" } },
+        RemoteCommandCase { "SelectWithAnInt64BeyondInt32", message ("/channel/select", h (4294967299LL)), { "/error s Channel out of range (0 = deselect, 1-128 = channels)" }, selected (-1) },
+        RemoteCommandCase { "SelectWithTwoInts", message ("/channel/select", 3, 4), { "/error s /channel/select requires int argument" } },
+        RemoteCommandCase { "Next", message ("/channel/select/next"), { "/status/selected-channel i 1" }, selected (0) },
+        RemoteCommandCase { "Previous", message ("/channel/select/previous"), { "/status/selected-channel i 8" }, selected (7) },
+        RemoteCommandCase { "Rename", message ("/channel/3/name", juce::String ("  Vox\tLead\n ")), { "/channel/3/name s VoxLead" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.channels.getShownName (2), "VoxLead"); EXPECT_EQ (r.setup.trackNames.at (2), "VoxLead"); } },
+        RemoteCommandCase { "RenameChannelZero", message ("/channel/0/name", juce::String ("x")), { "/error s Invalid channel for name (use 1-128)" } },
+        RemoteCommandCase { "RenameChannel129", message ("/channel/129/name", 5), { "/error s Invalid channel for name (use 1-128)" } },
+        RemoteCommandCase { "RenameWithAnInt", message ("/channel/3/name", 5), { "/error s /channel/<n>/name requires string argument" } },
+        RemoteCommandCase { "PairSixtyThree", message ("/output/pair", 63), { "/status/selected-output-pair i 63" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.getSelectedOutputPair(), 63); } },
+        RemoteCommandCase { "PairSixtyFour", message ("/output/pair", 64), { "/error s Output pair out of range (0-63)" } },
+        RemoteCommandCase { "PairWithAFloat", message ("/output/pair", 2.0f), { "/status/selected-output-pair i 2" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.getSelectedOutputPair(), 2); } },
+        RemoteCommandCase { "PairWithAnInt64", message ("/output/pair", h (5)), { "/status/selected-output-pair i 5" } },
+        RemoteCommandCase { "PairWithADoubleTooHigh", message ("/output/pair", d (64.0)), { "/error s Output pair out of range (0-63)" } },
+        RemoteCommandCase { "PairWithAFraction", message ("/output/pair", d (1.5)), { "/error s /output/pair requires int argument" } },
+        RemoteCommandCase { "PairWithAString", message ("/output/pair", juce::String ("1")), { "/error s /output/pair requires int argument" } },
+        RemoteCommandCase { "GainDbFloor", message ("/output/gain/db", -100.0f), { "/status/gain f -100.000" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.getGain(), 0.0f); } },
+        RemoteCommandCase { "GainDbTop", message ("/output/gain/db", 20.0f), { "/status/gain f 20.000" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.getGain(), 10.0f); } },
+        RemoteCommandCase { "GainDbTooLow", message ("/output/gain/db", -100.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        RemoteCommandCase { "GainDbTooHigh", message ("/output/gain/db", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        RemoteCommandCase { "GainDbWithAnInt", message ("/output/gain/db", 3), { "/status/gain f 3.000" } },
+        RemoteCommandCase { "GainDbWithAnInt64", message ("/output/gain/db", h (-6)), { "/status/gain f -6.000" } },
+        RemoteCommandCase { "GainDbWithADouble", message ("/output/gain/db", d (-6.5)), { "/status/gain f -6.500" } },
+        RemoteCommandCase { "GainDbWithAnIntTooHigh", message ("/output/gain/db", 21), { "/error s Gain out of range (-100 to +20 dB)" } },
+        RemoteCommandCase { "GainDbWithNaN", message ("/output/gain/db", d (notANumber)), { "/error s Gain out of range (-100 to +20 dB)" } },
+        RemoteCommandCase { "GainDbWithAString", message ("/output/gain/db", juce::String ("3")), { "/error s /output/gain/db requires float argument" } },
+        RemoteCommandCase { "GainLinearZero", message ("/output/gain/linear", 0.0f), { "/status/gain f -100.000" } },
+        RemoteCommandCase { "GainLinearUnity", message ("/output/gain/linear", 1.0f), { "/status/gain f 0.000" } },
+        RemoteCommandCase { "GainLinearWithAnInt", message ("/output/gain/linear", 1), { "/status/gain f 0.000" } },
+        RemoteCommandCase { "GainLinearWithADouble", message ("/output/gain/linear", d (1.0)), { "/status/gain f 0.000" } },
+        RemoteCommandCase { "GainLinearWithAnInt64TooHigh", message ("/output/gain/linear", h (11)), { "/error s Gain out of range (0.0-10.0)" } },
+        RemoteCommandCase { "GainLinearWithInfinity", message ("/output/gain/linear", d (std::numeric_limits<double>::infinity())), { "/error s Gain out of range (0.0-10.0)" } },
+        RemoteCommandCase { "GainLinearTooHigh", message ("/output/gain/linear", 10.5f), { "/error s Gain out of range (0.0-10.0)" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.getGain(), 1.0f); } },
+        RemoteCommandCase { "DeviceKnown", message ("/device/output/select", juce::String ("Other")), { "/device/output/selected s Other" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.chosenDevices, juce::StringArray ("out:Other")); } },
+        RemoteCommandCase { "DeviceUnknown", message ("/device/input/select", juce::String ("Nope")), { "/error s Device not found: Nope" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.chosenDevices.isEmpty()); } },
+        RemoteCommandCase { "DeviceWithAnInt", message ("/device/input/select", 1), { "/error s /device/input/select requires string argument" } },
+        RemoteCommandCase { "StatusChannelCount", message ("/status/channel-count"), { "/status/channel-count i 8" } },
+        RemoteCommandCase { "StatusGain", message ("/status/gain"), { "/status/gain f 0.000" } },
+        RemoteCommandCase { "StatusPair", message ("/status/selected-output-pair", 99), { "/status/selected-output-pair i 0" } },
+        RemoteCommandCase { "StatusUnknown", message ("/status/foo"), { "/error s Unknown status query: /status/foo" } },
+        RemoteCommandCase { "AddressesAreCaseSensitive", message ("/Ping"), { "/error s Unknown OSC address: /Ping" } },
+        RemoteCommandCase { "NoPatternMatching", message ("/channel/select/*"), { "/error s Unknown OSC address: /channel/select/*" } },
+        RemoteCommandCase { "DimOn", message ("/output/dim", 1), { "/status/dim i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.isDimmed()); EXPECT_FALSE (r.router.isMuted()); } },
+        RemoteCommandCase { "MuteOn", message ("/output/mute", 1), { "/status/mute i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.isMuted()); EXPECT_FALSE (r.router.isDimmed()); } },
+        RemoteCommandCase { "DimOffWhenOffIsAnswered", message ("/output/dim", 0), { "/status/dim i 0" } },
+        RemoteCommandCase { "DimWithoutArgumentIsAQuery", message ("/output/dim"), { "/status/dim i 0" } },
+        RemoteCommandCase { "MuteWithoutArgumentIsAQuery", message ("/output/mute"), { "/status/mute i 0" } },
+        RemoteCommandCase { "StatusDim", message ("/status/dim"), { "/status/dim i 0" } },
+        RemoteCommandCase { "StatusMute", message ("/status/mute"), { "/status/mute i 0" } },
+        RemoteCommandCase { "DimWithAWholeFloat", message ("/output/dim", 1.0f), { "/status/dim i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.isDimmed()); } },
+        RemoteCommandCase { "DimWithAFraction", message ("/output/dim", 0.5f), { "/error s /output/dim requires int argument" } },
+        RemoteCommandCase { "MuteWithAWholeFloatOutOfRange", message ("/output/mute", 2.0f), { "/error s Mute must be 0 or 1" } },
+        RemoteCommandCase { "MuteWithAString", message ("/output/mute", juce::String ("1")), { "/error s /output/mute requires int argument" } },
+        RemoteCommandCase { "DimWithTwoInts", message ("/output/dim", 1, 1), { "/error s /output/dim requires int argument" } },
+        RemoteCommandCase { "DimTwo", message ("/output/dim", 2), { "/error s Dim must be 0 or 1" }, [] (const ControllerRig& r)
+                            { EXPECT_FALSE (r.router.isDimmed()); } },
+        RemoteCommandCase { "MuteMinusOne", message ("/output/mute", -1), { "/error s Mute must be 0 or 1" }, [] (const ControllerRig& r)
+                            { EXPECT_FALSE (r.router.isMuted()); } },
+        RemoteCommandCase { "ClipResetChannelZero", message ("/channel/0/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        RemoteCommandCase { "ClipResetChannel129", message ("/channel/129/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        RemoteCommandCase { "ClipResetNotANumber", message ("/channel/x/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
+        RemoteCommandCase { "ClipResetOfAnUnlatchedChannelIsQuiet", message ("/channel/128/clip/reset"), {} },
+        RemoteCommandCase { "StatusClippedWithNone", message ("/status/clipped"), { "/status/clipped" } },
+    };
+
+    return cases;
+}
+
+RemoteArgument argument (int v) { return RemoteArgument::int32 (v); }
+RemoteArgument argument (float v) { return RemoteArgument::float32 (v); }
+RemoteArgument argument (const juce::String& v) { return RemoteArgument::string (v); }
+RemoteArgument argument (RemoteArgument v) { return v; }
