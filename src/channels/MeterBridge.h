@@ -51,8 +51,6 @@ private:
     std::vector<std::unique_ptr<CompactMeter>> meters;
     int shownSelection = -1;
     juce::BigInteger shownClips;
-    /** Shows the names of meters too narrow for them (and every other tooltip). */
-    juce::TooltipWindow tooltips { nullptr, 500 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterBridge)
 };
