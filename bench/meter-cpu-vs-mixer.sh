@@ -171,8 +171,11 @@ run_subject() {
         sleep 0.1
     done
     local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+    timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" > /dev/null \
         || fail "no window of $client appeared"
+    # The app's first window is replaced by its final one: look again once settled.
+    sleep 1
+    window=$(xdotool search --onlyvisible --name "^$title\$" | tail -n 1) || fail "the window of $client went away"
 
     if ((minimise)); then
         xdotool windowminimize "$window"
