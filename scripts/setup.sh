@@ -19,6 +19,8 @@ packages=(
     # the profiler
     libgtest-dev libgmock-dev libbenchmark-dev
     jack-mixer python3-gi python3-gi-cairo gir1.2-gtk-3.0 meterbridge linux-perf
+    # a small window manager, so that the benchmark can minimise a window
+    twm
     # running the app and the end-to-end tests without hardware
     jackd2 xvfb xauth x11-utils fonts-dejavu-core liblo-tools imagemagick xdotool
     # the web remote's page in a real browser, driven by WebDriver

@@ -1,5 +1,6 @@
 #include "app/AudioInputMonitorApplication.h"
 
+#include "app/FramePacing.h"
 #include "app/MainComponent.h"
 #include "app/ManagedSessionHooks.h"
 #include "app/UpdateChecker.h"
@@ -33,6 +34,8 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
 
     // Before any window, so that the menus and every alert follow the palette too.
     lookAndFeel = std::make_unique<DefaultLookAndFeel>();
+    // Before any window too: each reads its rate when made.
+    FramePacing::capWindowFrames();
 
     if (sessionManager != nullptr)
     {

@@ -30,6 +30,7 @@
 #include "ui/BugReportModal.h"
 #include "ui/FooterComponent.h"
 #include "ui/HeaderComponent.h"
+#include "ui/HoverTooltips.h"
 #include "ui/NoDeviceNotice.h"
 #include "ui/OSCSettingsTabContent.h"
 #include "ui/TabFrameworkManager.h"
@@ -161,6 +162,8 @@ private:
     juce::File previousCrashLog;
     std::unique_ptr<DebugLog> debugLog;
     CommandTable commands;
+    /** The names of meters too narrow for them, and every other tooltip. */
+    HoverTooltips tooltips { *this };
 
     AudioBlockProcessor::ChannelMapExchange channelMaps;
     AudioBlockProcessor blockProcessor { audioRouter, currentOutputPair, levelTargets, channelMaps };

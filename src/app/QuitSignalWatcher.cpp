@@ -29,12 +29,13 @@ QuitSignalWatcher::QuitSignalWatcher()
     for (const auto signal : quitSignals)
         sigaction (signal, &action, nullptr);
 
-    startTimer (100);
+    ticker = std::make_unique<PeriodicTicker> (100, [this]
+                                               { check(); });
 }
 
 QuitSignalWatcher::~QuitSignalWatcher()
 {
-    stopTimer();
+    ticker.reset();
 
     struct sigaction action
     {
@@ -51,12 +52,12 @@ bool QuitSignalWatcher::wasRequested() noexcept
     return quitRequested.load();
 }
 
-void QuitSignalWatcher::timerCallback()
+void QuitSignalWatcher::check()
 {
     if (! quitRequested.load())
         return;
 
-    stopTimer();
+    ticker.reset();
 
     if (onQuitRequested)
         onQuitRequested();

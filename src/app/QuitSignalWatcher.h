@@ -1,18 +1,19 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "platform/PeriodicTicker.h"
 
 #include <functional>
+#include <memory>
 
 /** Turns SIGTERM, SIGINT and SIGHUP (a session logging out, Ctrl+C in a terminal)
     into an orderly quit on the message thread, so that the session is saved and the
     audio device closed as when the window is closed.
 */
-class QuitSignalWatcher final : private juce::Timer
+class QuitSignalWatcher final
 {
 public:
     QuitSignalWatcher();
-    ~QuitSignalWatcher() override;
+    ~QuitSignalWatcher();
 
     /** Called on the message thread once a quit signal arrived. */
     std::function<void()> onQuitRequested;
@@ -21,7 +22,9 @@ public:
     static bool wasRequested() noexcept;
 
 private:
-    void timerCallback() override;
+    void check();
+
+    std::unique_ptr<PeriodicTicker> ticker;
 
     JUCE_DECLARE_NON_COPYABLE (QuitSignalWatcher)
 };

@@ -4,12 +4,12 @@
 
 AudioMeterBase::AudioMeterBase()
 {
-    startTimer (16);
+    clock->add (*this);
 }
 
 AudioMeterBase::~AudioMeterBase()
 {
-    stopTimer();
+    clock->remove (*this);
 }
 
 float AudioMeterBase::levelToPosition (float v) noexcept
@@ -82,10 +82,4 @@ juce::Rectangle<int> AudioMeterBase::tick()
 juce::Rectangle<int> AudioMeterBase::getChangedArea (const Shown&, const Shown&) const
 {
     return getLocalBounds();
-}
-
-void AudioMeterBase::timerCallback()
-{
-    if (const auto area = tick(); ! area.isEmpty())
-        repaint (area);
 }

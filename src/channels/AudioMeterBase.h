@@ -1,18 +1,19 @@
 #pragma once
 
 #include "audio/LevelWord.h"
+#include "channels/MeterClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What every meter shares: the level word the audio callback raises, a 16 ms
-    timer that takes it, lets the shown level fall back and keeps a peak marker.
+/** What every meter shares: the level word the audio callback raises, and a
+    16 ms step, run by the meters' shared clock, that takes it, lets the shown
+    level fall back and keeps a peak marker.
 
-    A tick repaints only when what the meter shows changed (its position on the
-    scale or its peak marker), and only the part of it that changed, so a silent
-    window costs no painting.
+    A tick asks for a repaint only when what the meter shows changed (its position
+    on the scale or its peak marker), and only of the part of it that changed, so a
+    silent window costs no painting.
 */
 class AudioMeterBase : public juce::Component
-    , private juce::Timer
 {
 public:
     AudioMeterBase();
@@ -24,10 +25,10 @@ public:
     /** Linear amplitude to the meter scale: -60 dB at 0, 0 dB at 1. */
     static float levelToPosition (float v) noexcept;
 
-    /** One timer tick. Returns whether what the meter shows changed. [message thread] */
+    /** One 16 ms step. Returns whether what the meter shows changed. [message thread] */
     bool advance() noexcept;
 
-    /** One timer tick, as the timer runs it. Returns the area to repaint, empty
+    /** One 16 ms step, as the clock runs it. Returns the area to repaint, empty
         when nothing visible changed. [message thread] */
     juce::Rectangle<int> tick();
 
@@ -62,10 +63,9 @@ protected:
     float peakAlpha = 0.0f;
 
 private:
-    void timerCallback() override;
-
-    // What the last repaint showed.
+    // What the last tick asked to show.
     Shown shown;
+    juce::SharedResourcePointer<MeterClock> clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioMeterBase)
 };

@@ -53,8 +53,6 @@ private:
     /** 2 for a linked pair, whose both inputs light. */
     int shownWidth = 1;
     juce::BigInteger shownClips;
-    /** Shows the names of meters too narrow for them (and every other tooltip). */
-    juce::TooltipWindow tooltips { nullptr, 500 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterBridge)
 };
