@@ -13,6 +13,9 @@ const auto notANumber = std::numeric_limits<double>::quiet_NaN();
 const auto selected = [] (int index)
 { return [index] (const ControllerRig& r)
   { EXPECT_EQ (r.channels.getSelectedIndex(), index); EXPECT_EQ (r.router.getSelectedInputChannel(), index); }; };
+const auto linkedAt = [] (int index, bool linked)
+{ return [index, linked] (const ControllerRig& r)
+  { EXPECT_EQ (r.channels.isLinkStored (index), linked); EXPECT_EQ (r.router.rightInputFor (index), linked ? index + 1 : index); }; };
 } // namespace
 
 const std::vector<RemoteCommandCase>& remoteCommandCases()
@@ -105,6 +108,48 @@ const std::vector<RemoteCommandCase>& remoteCommandCases()
         RemoteCommandCase { "ClipResetNotANumber", message ("/channel/x/clip/reset"), { "/error s Invalid channel for clip reset (use 1-128)" } },
         RemoteCommandCase { "ClipResetOfAnUnlatchedChannelIsQuiet", message ("/channel/128/clip/reset"), {} },
         RemoteCommandCase { "StatusClippedWithNone", message ("/status/clipped"), { "/status/clipped" } },
+        // The monitor section and stereo links
+        RemoteCommandCase { "LinkThree", message ("/channel/3/link", 1), { "/channel/3/link i 1" }, linkedAt (2, true) },
+        RemoteCommandCase { "LinkWithAWholeFloat", message ("/channel/7/link", 1.0f), { "/channel/7/link i 1" }, linkedAt (6, true) },
+        RemoteCommandCase { "LinkWithoutArgumentAsks", message ("/channel/3/link"), { "/channel/3/link i 0" } },
+        RemoteCommandCase { "UnlinkWhenUnlinkedIsAnswered", message ("/channel/3/link", 0), { "/channel/3/link i 0" } },
+        RemoteCommandCase { "LinkAnEvenInput", message ("/channel/4/link", 1), { "/error s Only an odd input can be linked with the next one" }, linkedAt (2, false) },
+        RemoteCommandCase { "LinkChannelZero", message ("/channel/0/link", 1), { "/error s Invalid channel for link (use 1-128)" } },
+        RemoteCommandCase { "LinkChannel129", message ("/channel/129/link", 1), { "/error s Invalid channel for link (use 1-128)" } },
+        RemoteCommandCase { "LinkTwo", message ("/channel/3/link", 2), { "/error s Link must be 0 or 1" }, linkedAt (2, false) },
+        RemoteCommandCase { "StatusLinksWithNone", message ("/status/links"), { "/status/links" } },
+        RemoteCommandCase { "MonoOn", message ("/output/mono", 1), { "/status/mono i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.mono.load()); } },
+        RemoteCommandCase { "MonoAsks", message ("/output/mono"), { "/status/mono i 0" } },
+        RemoteCommandCase { "MonoTwo", message ("/output/mono", 2), { "/error s Mono must be 0 or 1" } },
+        RemoteCommandCase { "SwapWithAWholeFloat", message ("/output/swap", 1.0f), { "/status/swap i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.swap.load()); } },
+        RemoteCommandCase { "SwapWithAFraction", message ("/output/swap", 0.5f), { "/error s /output/swap requires int argument" } },
+        RemoteCommandCase { "SwapTwo", message ("/output/swap", 2), { "/error s Swap must be 0 or 1" } },
+        RemoteCommandCase { "PolarityLeft", message ("/output/polarity/left", 1), { "/status/polarity/left i 1" }, [] (const ControllerRig& r)
+                            { EXPECT_TRUE (r.router.polarityLeft.load()); EXPECT_FALSE (r.router.polarityRight.load()); } },
+        RemoteCommandCase { "PolarityRightMinusOne", message ("/output/polarity/right", -1), { "/error s Polarity must be 0 or 1" } },
+        RemoteCommandCase { "StatusPolarityRight", message ("/status/polarity/right"), { "/status/polarity/right i 0" } },
+        RemoteCommandCase { "SpeakersBWithoutAPair", message ("/output/speakers", 1), { "/error s Speakers B has no output pair" }, [] (const ControllerRig& r)
+                            { EXPECT_FALSE (r.router.speakersB.load()); } },
+        RemoteCommandCase { "SpeakersTwo", message ("/output/speakers", 2), { "/error s Speakers must be 0 (A) or 1 (B)" } },
+        RemoteCommandCase { "SpeakersAWhenAIsAnswered", message ("/output/speakers", 0), { "/status/speakers i 0" } },
+        RemoteCommandCase { "SpeakersBPair", message ("/output/speakers/b/pair", 2), { "/status/speakers/b/pair i 2" }, [] (const ControllerRig& r)
+                            { EXPECT_EQ (r.router.speakersBPair.load(), 2); } },
+        RemoteCommandCase { "SpeakersBPairAsks", message ("/output/speakers/b/pair"), { "/status/speakers/b/pair i -1" } },
+        RemoteCommandCase { "SpeakersBPairSixtyFour", message ("/output/speakers/b/pair", 64), { "/error s Output pair out of range (-1 = none, 0-63)" } },
+        RemoteCommandCase { "SpeakersBPairMinusTwo", message ("/output/speakers/b/pair", -2), { "/error s Output pair out of range (-1 = none, 0-63)" } },
+        RemoteCommandCase { "TrimA", message ("/output/speakers/a/trim", -6.0f), { "/status/speakers/a/trim f -6.000" }, [] (const ControllerRig& r)
+                            { EXPECT_NEAR (r.router.trimA.load(), 0.5012f, 1.0e-4f); EXPECT_EQ (r.router.trimB.load(), 1.0f); } },
+        RemoteCommandCase { "TrimBWithAnInt", message ("/output/speakers/b/trim", 6), { "/status/speakers/b/trim f 6.000" } },
+        RemoteCommandCase { "TrimBelowTheRange", message ("/output/speakers/a/trim", -20.5f), { "/error s Trim out of range (-20 to +6 dB)" } },
+        RemoteCommandCase { "TrimWithAString", message ("/output/speakers/b/trim", juce::String ("0")), { "/error s /output/speakers/b/trim requires float argument" } },
+        RemoteCommandCase { "StatusTrimB", message ("/status/speakers/b/trim"), { "/status/speakers/b/trim f 0.000" } },
+        RemoteCommandCase { "RecallAtTheReferenceIsAnswered", message ("/output/gain/reference"), { "/status/gain f 0.000" } },
+        RemoteCommandCase { "StoreTheGainThatIsStored", message ("/output/gain/reference/set"), { "/status/gain/reference f 0.000" } },
+        RemoteCommandCase { "StoreAReference", message ("/output/gain/reference/set", -10.0f), { "/status/gain/reference f -10.000" } },
+        RemoteCommandCase { "StoreAReferenceTooHigh", message ("/output/gain/reference/set", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
+        RemoteCommandCase { "StatusGainReference", message ("/status/gain/reference"), { "/status/gain/reference f 0.000" } }
     };
 
     return cases;

@@ -100,57 +100,6 @@ TEST_P (AddressTable, EachRequestGetsItsReplyAndEffect)
 
 INSTANTIATE_TEST_SUITE_P (Requests, AddressTable, ::testing::ValuesIn (remoteCommandCases()), CaseName {});
 
-const auto linkedAt = [] (int index, bool linked)
-{ return [index, linked] (const Rig& r)
-  { EXPECT_EQ (r.channels.isLinkStored (index), linked); EXPECT_EQ (r.router.rightInputFor (index), linked ? index + 1 : index); }; };
-
-INSTANTIATE_TEST_SUITE_P (
-    MonitorSection,
-    AddressTable,
-    ::testing::Values (
-        AddressCase { "LinkThree", message ("/channel/3/link", 1), { "/channel/3/link i 1" }, linkedAt (2, true) },
-        AddressCase { "LinkWithAWholeFloat", message ("/channel/7/link", 1.0f), { "/channel/7/link i 1" }, linkedAt (6, true) },
-        AddressCase { "LinkWithoutArgumentAsks", message ("/channel/3/link"), { "/channel/3/link i 0" } },
-        AddressCase { "UnlinkWhenUnlinkedIsAnswered", message ("/channel/3/link", 0), { "/channel/3/link i 0" } },
-        AddressCase { "LinkAnEvenInput", message ("/channel/4/link", 1), { "/error s Only an odd input can be linked with the next one" }, linkedAt (2, false) },
-        AddressCase { "LinkChannelZero", message ("/channel/0/link", 1), { "/error s Invalid channel for link (use 1-128)" } },
-        AddressCase { "LinkChannel129", message ("/channel/129/link", 1), { "/error s Invalid channel for link (use 1-128)" } },
-        AddressCase { "LinkTwo", message ("/channel/3/link", 2), { "/error s Link must be 0 or 1" }, linkedAt (2, false) },
-        AddressCase { "StatusLinksWithNone", message ("/status/links"), { "/status/links" } },
-        AddressCase { "MonoOn", message ("/output/mono", 1), { "/status/mono i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.mono.load()); } },
-        AddressCase { "MonoAsks", message ("/output/mono"), { "/status/mono i 0" } },
-        AddressCase { "MonoTwo", message ("/output/mono", 2), { "/error s Mono must be 0 or 1" } },
-        AddressCase { "SwapWithAWholeFloat", message ("/output/swap", 1.0f), { "/status/swap i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.swap.load()); } },
-        AddressCase { "SwapWithAFraction", message ("/output/swap", 0.5f), { "/error s /output/swap requires int argument" } },
-        AddressCase { "SwapTwo", message ("/output/swap", 2), { "/error s Swap must be 0 or 1" } },
-        AddressCase { "PolarityLeft", message ("/output/polarity/left", 1), { "/status/polarity/left i 1" }, [] (const Rig& r)
-                      { EXPECT_TRUE (r.router.polarityLeft.load()); EXPECT_FALSE (r.router.polarityRight.load()); } },
-        AddressCase { "PolarityRightMinusOne", message ("/output/polarity/right", -1), { "/error s Polarity must be 0 or 1" } },
-        AddressCase { "StatusPolarityRight", message ("/status/polarity/right"), { "/status/polarity/right i 0" } },
-        AddressCase { "SpeakersBWithoutAPair", message ("/output/speakers", 1), { "/error s Speakers B has no output pair" }, [] (const Rig& r)
-                      { EXPECT_FALSE (r.router.speakersB.load()); } },
-        AddressCase { "SpeakersTwo", message ("/output/speakers", 2), { "/error s Speakers must be 0 (A) or 1 (B)" } },
-        AddressCase { "SpeakersAWhenAIsAnswered", message ("/output/speakers", 0), { "/status/speakers i 0" } },
-        AddressCase { "SpeakersBPair", message ("/output/speakers/b/pair", 2), { "/status/speakers/b/pair i 2" }, [] (const Rig& r)
-                      { EXPECT_EQ (r.router.speakersBPair.load(), 2); } },
-        AddressCase { "SpeakersBPairAsks", message ("/output/speakers/b/pair"), { "/status/speakers/b/pair i -1" } },
-        AddressCase { "SpeakersBPairSixtyFour", message ("/output/speakers/b/pair", 64), { "/error s Output pair out of range (-1 = none, 0-63)" } },
-        AddressCase { "SpeakersBPairMinusTwo", message ("/output/speakers/b/pair", -2), { "/error s Output pair out of range (-1 = none, 0-63)" } },
-        AddressCase { "TrimA", message ("/output/speakers/a/trim", -6.0f), { "/status/speakers/a/trim f -6.000" }, [] (const Rig& r)
-                      { EXPECT_NEAR (r.router.trimA.load(), 0.5012f, 1.0e-4f); EXPECT_EQ (r.router.trimB.load(), 1.0f); } },
-        AddressCase { "TrimBWithAnInt", message ("/output/speakers/b/trim", 6), { "/status/speakers/b/trim f 6.000" } },
-        AddressCase { "TrimBelowTheRange", message ("/output/speakers/a/trim", -20.5f), { "/error s Trim out of range (-20 to +6 dB)" } },
-        AddressCase { "TrimWithAString", message ("/output/speakers/b/trim", juce::String ("0")), { "/error s /output/speakers/b/trim requires float argument" } },
-        AddressCase { "StatusTrimB", message ("/status/speakers/b/trim"), { "/status/speakers/b/trim f 0.000" } },
-        AddressCase { "RecallAtTheReferenceIsAnswered", message ("/output/gain/reference"), { "/status/gain f 0.000" } },
-        AddressCase { "StoreTheGainThatIsStored", message ("/output/gain/reference/set"), { "/status/gain/reference f 0.000" } },
-        AddressCase { "StoreAReference", message ("/output/gain/reference/set", -10.0f), { "/status/gain/reference f -10.000" } },
-        AddressCase { "StoreAReferenceTooHigh", message ("/output/gain/reference/set", 20.5f), { "/error s Gain out of range (-100 to +20 dB)" } },
-        AddressCase { "StatusGainReference", message ("/status/gain/reference"), { "/status/gain/reference f 0.000" } }),
-    CaseName {});
-
 TEST (OSCMonitorSection, APairIsOneSourceAnsweredByItsOddInput)
 {
     Rig rig;
