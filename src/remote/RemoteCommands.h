@@ -92,6 +92,8 @@ public:
     /** The channel number of a "/channel/<n>/..." address, read like atoi. */
     static int parseChannelNumber (const juce::String& address);
     static RemoteMessage withArgument (const juce::String& address, RemoteArgument argument);
+    /** What a "/status/..." query answers now. */
+    RemoteMessage statusOf (const juce::String& address) const;
 
 private:
     using Message = RemoteMessage;
@@ -108,7 +110,6 @@ private:
 
     void reply (const Message& message, ChangeOrigin origin);
     void sendError (const juce::String& text, ChangeOrigin origin) { reply (withArgument ("/error", RemoteArgument::string (text)), origin); }
-    Message statusOf (const juce::String& address) const;
 
     std::vector<Transport*> transports;
     std::uint64_t lastRequest = 0;

@@ -2,6 +2,8 @@
 
 #include "remote/web/WebMessageCodec.h"
 
+#include <utility>
+
 WebRemoteController::WebRemoteController (RemoteCommands& commandsToUse, WebClientLink& linkToUse)
     : commands (commandsToUse), link (linkToUse)
 {
@@ -66,11 +68,22 @@ void WebRemoteController::reported (const RemoteMessage& change, ChangeOrigin)
     // The browser that asked hears of its change here, once, with everyone else.
     if (link.getClientCount() > 0)
         link.sendToAll (change.address.toStdString(), WebMessageCodec::encode (change));
+
+    pairsChanged = pairsChanged || change.address == "/device/output/selected";
 }
 
 void WebRemoteController::meterTick()
 {
-    if (link.getClientCount() == 0 || ! commands.readMeterLevels)
+    if (link.getClientCount() == 0)
+        return;
+
+    if (std::exchange (pairsChanged, false))
+    {
+        const auto pairs = commands.statusOf ("/status/output-pairs");
+        link.sendToAll (pairs.address.toStdString(), WebMessageCodec::encode (pairs));
+    }
+
+    if (! commands.readMeterLevels)
         return;
 
     auto output = 0.0f;

@@ -40,6 +40,8 @@ private:
     std::optional<int> currentClient;
     std::optional<ChangeOrigin> currentRequest;
     std::vector<float> meterInputs;
+    /** Another output device has other pairs; the list is read once the device is open. */
+    bool pairsChanged = false;
 
     JUCE_DECLARE_NON_COPYABLE (WebRemoteController)
 };

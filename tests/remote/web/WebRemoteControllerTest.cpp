@@ -119,6 +119,20 @@ TEST (WebRemoteController, AChangeReachesEveryBrowserOnceAndARepliedQueryOnlyThe
     EXPECT_EQ (rig.browsers.received, juce::StringArray ({ "1 /status/selected-channel i 4", "2 /status/selected-channel i 4", "3 /status/selected-channel i 4" }));
 }
 
+TEST (WebRemoteController, AnotherOutputDeviceSendsItsPairsToEveryBrowserOnce)
+{
+    WebRig rig;
+    rig.browsers.clients = 2;
+    rig.commands.getPairNames = []
+    { return juce::StringArray { "1-2: main", "3-4: phones" }; };
+
+    rig.commands.report ("/device/output/selected", juce::String ("Studio"), ChangeOrigin::device());
+    rig.web.meterTick();
+    rig.web.meterTick();
+
+    EXPECT_EQ (rig.browsers.received, juce::StringArray ({ "1 /device/output/selected s Studio", "2 /device/output/selected s Studio", "1 /status/output-pairs s 1-2: main s 3-4: phones", "2 /status/output-pairs s 1-2: main s 3-4: phones" }));
+}
+
 TEST (WebRemoteController, AMalformedMessageIsAnsweredToItsSenderAndChangesNothing)
 {
     const auto malformed = juce::String ("/error s ") + WebMessageCodec::malformedText;
