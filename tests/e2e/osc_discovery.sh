@@ -67,7 +67,7 @@ wait_for_line() {
 # browse [INTERFACE]: name and port of each resolved "_osc._udp" service seen on that
 # interface (any by default), sorted; the parsable output escapes names ("\032" is a space).
 browse() {
-    avahi-browse -rtp _osc._udp 2>/dev/null \
+    avahi-browse -rtp "${SERVICE_TYPE:-_osc._udp}" 2>/dev/null \
         | awk -F';' -v interface="${1:-}" '$1 == "=" && $3 == "IPv4" && (interface == "" || $2 == interface) { print $4 ";" $9 }' \
         | perl -pe 's/\\(\d{3})/chr($1)/ge; s/\\(.)/$1/g' | LC_ALL=C sort -u || true
 }
@@ -181,5 +181,23 @@ e2e_start_app "$E2E_APP"
 expect_only_on_loopback "$name;9200"
 e2e_quit_app
 expect_services ""
+
+# The web remote: advertised as a web page with its path while it listens on every
+# interface, and not at all while it serves this computer only.
+printf '<AudioCorvaneConfig version="1" webRemoteEnabled="1" webRemotePort="9080" webRemotePin="123456"/>' \
+    > "$HOME/.config/Audio Corvane/config.xml"
+e2e_start_app "$E2E_APP"
+SERVICE_TYPE=_http._tcp expect_services "$name;9080" v0
+advertises_path() { avahi-browse -rtp _http._tcp 2> /dev/null | grep '^=' | grep -q '"path=/"'; }
+e2e_wait_until 10 "path=/ in the web remote's record" advertises_path || e2e_fail "the web remote is advertised without path=/"
+e2e_quit_app
+SERVICE_TYPE=_http._tcp expect_services ""
+
+printf '<AudioCorvaneConfig version="1" oscLoopbackOnly="1" webRemoteEnabled="1" webRemotePort="9080" webRemotePin="123456"/>' \
+    > "$HOME/.config/Audio Corvane/config.xml"
+e2e_start_app "$E2E_APP"
+e2e_wait_until 20 "the web remote on 127.0.0.1:9080" curl -sfo /dev/null http://127.0.0.1:9080/ || e2e_fail "the web remote did not start"
+SERVICE_TYPE=_http._tcp expect_services ""
+e2e_quit_app
 
 echo "osc_discovery: passed"
