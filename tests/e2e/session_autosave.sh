@@ -31,11 +31,11 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 
-# expect_kept CHANGE EXPECTED: one change alone over OSC is on disk after 3 s,
+# expect_kept CHANGE EXPECTED: one change alone over OSC reaches the disk by itself,
 # survives a kill -9, and the session stays private.
 expect_kept() {
     oscsend localhost "$osc_port" $1
-    sleep 3
+    e2e_wait_until 10 "$2 on disk" grep -qF "$2" "$session" || { cat "$session"; e2e_fail "$1 never reached the disk"; }
     kill_app_hard
     expect_readable_session "after kill -9"
     grep -qF "$2" "$session" || { cat "$session"; e2e_fail "the kill lost $1"; }
