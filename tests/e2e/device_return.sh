@@ -38,6 +38,8 @@ wait_for_count() {
 
 # wait_for_connection SECONDS: waits until the app's output 3 feeds the interface's
 # playback 3 again, which JACK allows an active client only; prints the milliseconds.
+# The deadline only tells "never" from "late": under the sanitizers on a loaded
+# machine the reopening alone can take seconds.
 # Another client joining a fresh server while the app's joins can make JACK stall
 # both, so the probe waits for this before it measures.
 wait_for_connection() {
@@ -71,7 +73,7 @@ for round in 1 2 3; do
     e2e_wait_for_reply "/status/channel-count i 0" $((counts_before + 1))
 
     e2e_start_jack
-    took=$(wait_for_connection 5)
+    took=$(wait_for_connection 15)
     echo "round $round: connected again $took ms after the server was up"
 
     probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
@@ -90,7 +92,7 @@ for reply in "${returned_replies[@]}"; do
 done
 e2e_stop_jack
 e2e_start_jack
-took=$(wait_for_connection 5)
+took=$(wait_for_connection 15)
 echo "restarted at once: connected again $took ms after the server was up"
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
 e2e_expect_only_on_pair "$probe_output" 3 2
