@@ -360,11 +360,17 @@ e2e_fake_opener() {
     PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support/fake-opener" && pwd):$PATH"
 }
 
+# e2e_menu_shown: whether a pop-up menu (a window named "menu") is on screen.
+e2e_menu_shown() {
+    xdotool search --onlyvisible --name '^menu$' > /dev/null 2>&1
+}
+
 # e2e_check_for_updates: "Check for Updates..." in the menu bar's Help menu.
 e2e_check_for_updates() {
     local window
     window=$(e2e_window)
     xdotool mousemove --window "$window" 128 12 click 1 # "Help"
-    sleep 0.5
+    e2e_wait_until 10 "the Help menu" e2e_menu_shown || e2e_fail "the Help menu did not open"
+    sleep 0.5 # a menu takes no click in its first moments, so the opening click cannot pick an item
     xdotool mousemove --window "$window" 172 35 click 1 # its first item
 }
