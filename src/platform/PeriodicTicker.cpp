@@ -23,12 +23,12 @@ PeriodicTicker::PeriodicTicker (int periodMsToUse, std::function<void()> onTickT
 
     if (fd >= 0)
     {
-        itimerspec spec {};
-        spec.it_interval.tv_sec = periodMs / 1000;
-        spec.it_interval.tv_nsec = (long) (periodMs % 1000) * 1000000L;
-        spec.it_value = spec.it_interval;
+        itimerspec period {};
+        period.it_interval.tv_sec = periodMs / 1000;
+        period.it_interval.tv_nsec = (long) (periodMs % 1000) * 1000000L;
+        period.it_value = period.it_interval;
 
-        if (::timerfd_settime (fd, 0, &spec, nullptr) == 0)
+        if (::timerfd_settime (fd, 0, &period, nullptr) == 0)
         {
             juce::LinuxEventLoop::registerFdCallback (fd, [this] (int)
                                                       { readExpirations(); });
