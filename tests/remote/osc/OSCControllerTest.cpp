@@ -7,7 +7,6 @@
 #include "support/RemoteCommandCases.h"
 
 #include <gtest/gtest.h>
-#include <juce_osc/juce_osc.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,61 +28,26 @@ int freePort()
     return ntohs (addr.sin_port);
 }
 
-juce::String describe (const juce::OSCMessage& message)
-{
-    auto text = message.getAddressPattern().toString();
-
-    for (const auto& argument : message)
-    {
-        if (argument.isInt32())
-            text << " i " << argument.getInt32();
-        else if (argument.isFloat32())
-            text << " f " << juce::String (argument.getFloat32(), 3);
-        else if (argument.isString())
-            text << " s " << argument.getString();
-    }
-
-    return text;
-}
-
-/** The feedback target: collects every message the controller sends. */
-struct FeedbackCatcher : private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
-{
-    FeedbackCatcher()
-    {
-        for (int attempt = 0; attempt < 5 && ! receiver.connect (port = freePort()); ++attempt)
-        {
-        }
-        receiver.addListener (this);
-    }
-
-    ~FeedbackCatcher() override { receiver.removeListener (this); }
-
-    void oscMessageReceived (const juce::OSCMessage& message) override { received.add (describe (message)); }
-
-    juce::OSCReceiver receiver;
-    int port = 0;
-    juce::StringArray received;
-};
-
-/** The controller with an eight-input device, wired to its own feedback catcher. */
+/** The controller with an eight-input device and a feedback target of its own. The
+    target reads its socket directly: a reply is there the moment it is sent, however
+    late a receiving thread would be scheduled. */
 struct Rig : ControllerRig
 {
     Rig()
     {
-        osc.setFeedbackTarget ("127.0.0.1", catcher.port);
+        osc.setFeedbackTarget ("127.0.0.1", catcher.endpoint().port);
         pumpMessages (50);
     }
 
     juce::StringArray send (const RemoteMessage& message, const std::optional<OSCEndpoint>& sender = std::nullopt)
     {
-        catcher.received.clear();
+        catcher.received();
         osc.handleMessage (message, sender);
         pumpMessages (80);
-        return catcher.received;
+        return catcher.received();
     }
 
-    FeedbackCatcher catcher;
+    OSCPeer catcher;
 };
 
 //==============================================================================
@@ -138,12 +102,12 @@ TEST (OSCMonitorSection, TakingBsPairAwayWhileBPlaysGoesBackToA)
 TEST (OSCRequests, ClipsAreReportedListedAndReset)
 {
     Rig rig;
-    rig.catcher.received.clear();
+    rig.catcher.received();
     rig.router.clipFlags.raise (2);
     rig.router.clipFlags.raise (5);
     rig.clips.poll();
     pumpMessages (80);
-    EXPECT_EQ (rig.catcher.received, juce::StringArray ({ "/channel/3/clip i 1", "/channel/6/clip i 1" }));
+    EXPECT_EQ (rig.catcher.received(), juce::StringArray ({ "/channel/3/clip i 1", "/channel/6/clip i 1" }));
 
     EXPECT_EQ (rig.send (message ("/status/clipped")), juce::StringArray ("/status/clipped i 3 i 6"));
     EXPECT_EQ (rig.send (message ("/channel/3/clip/reset")), juce::StringArray ("/channel/3/clip i 0"));
@@ -378,19 +342,25 @@ TEST (OSCListening, DatagramsOnTheListenPortReachTheControllerAndItsSenderIsAnsw
     OSCSettings settings;
     settings.enabled = true;
     settings.listenPort = freePort();
-    settings.feedbackPort = rig.catcher.port;
+    settings.feedbackPort = rig.catcher.endpoint().port;
     rig.osc.applySettings (settings);
 
     OSCPeer client;
-    rig.catcher.received.clear();
+    rig.catcher.received();
     client.send (rig.osc.getListeningPort(), nestedBundleOf (message ("/channel/select", 5.0f)));
     client.send (rig.osc.getListeningPort(), OSCDatagramCodec::encode (message ("/ping")));
-    pumpMessages (200);
+
+    // Both datagrams cross the controller's receiving thread: wait for the last answer.
+    juce::StringArray answers;
+    int from = 0;
+    pumpUntil ([&]
+               {
+                   answers.addArray (client.received (&from));
+                   return answers.contains ("/pong"); });
 
     EXPECT_EQ (rig.router.getSelectedInputChannel(), 4);
-    EXPECT_TRUE (rig.catcher.received.contains ("/status/selected-channel i 5"));
-    int from = 0;
-    EXPECT_EQ (client.received (&from), juce::StringArray ({ "/status/selected-channel i 5", "/pong" }));
+    EXPECT_TRUE (rig.catcher.received().contains ("/status/selected-channel i 5"));
+    EXPECT_EQ (answers, juce::StringArray ({ "/status/selected-channel i 5", "/pong" }));
     EXPECT_EQ (from, rig.osc.getListeningPort());
 }
 } // namespace
