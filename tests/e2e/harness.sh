@@ -111,7 +111,7 @@ e2e_start_app() {
     # The window is shown last; then the start-up's posted device changes settle.
     e2e_wait_for_log "MainWindow: After setResizeLimits" 10
     e2e_window > /dev/null
-    sleep 0.5
+    sleep 0.5 # a fixed settle: no log line marks the end of every start's posted changes
 }
 
 # e2e_quit_app: ends the app as a session logout would and expects an orderly shut-down.
