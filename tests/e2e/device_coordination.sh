@@ -55,7 +55,7 @@ e2e_expect_only_on_pair "$probe_output" 3 2
 opens_before=$(grep -c "OUTPUT DEVICE CHANGED" "$(e2e_debug_log)")
 jack_connect system:capture_1 AudioCorvane:in_2
 jack_disconnect system:capture_1 AudioCorvane:in_2
-sleep 0.5 # nothing may be re-opened in the meantime: the app's answer to a change comes within this
+sleep 0.5 # nothing may be re-opened within this half second
 probe_output=$(e2e_probe --settle-ms 300 --measure-ms 600)
 e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"
 e2e_expect_silent "$probe_output" out_1
