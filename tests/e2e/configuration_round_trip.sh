@@ -15,27 +15,30 @@ oscsend localhost 9000 /output/pair i 2
 e2e_wait_for_reply "/status/selected-channel i 3"
 e2e_wait_for_reply "/status/selected-output-pair i 2"
 
+dialog_gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1
+}
+
 # In a file dialog of the framework: type the path into its file box and confirm.
+# The X server hands on the keys and the click in the order they were sent.
 use_dialog() {
     local title=$1 path=$2 dialog
-    dialog=$(xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    dialog=$(e2e_window_named "$title")
     xdotool mousemove --window "$dialog" 300 437 click 1
     xdotool key ctrl+a
     xdotool type --delay 10 "$path"
-    sleep 0.3
     xdotool mousemove --window "$dialog" 545 476 click 1
-    sleep 0.8
+    e2e_wait_until 20 "the dialog \"$title\" to close" dialog_gone "$title" || e2e_fail "the dialog \"$title\" did not close"
 }
 
 press() {
-    xdotool windowfocus "$(e2e_window)"
-    sleep 0.2
+    xdotool windowfocus --sync "$(e2e_window)"
     xdotool key "$1"
-    sleep 0.8
 }
 
 press ctrl+shift+s
 use_dialog "Save Configuration As" "$E2E_TMP/gig"
+e2e_wait_for_log "Configuration saved to: $E2E_TMP/gig.corvane" 10
 [[ -f "$E2E_TMP/gig.corvane" ]] || e2e_fail "no configuration was saved"
 grep -qF 'selectedOutputPair="2"' "$E2E_TMP/gig.corvane" || e2e_fail "the saved pair is not 2"
 
@@ -45,11 +48,8 @@ e2e_wait_for_reply "/status/selected-output-pair i 0" $((zeros + 1))
 
 press ctrl+o
 use_dialog "Open Configuration" "$E2E_TMP/gig.corvane"
-e2e_wait_for_log "Configuration loaded from: $E2E_TMP/gig.corvane" 3
-loaded_pair_applied() {
-    sed -n '/Configuration loaded from/,$p' "$(e2e_debug_log)" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2"
-}
-e2e_wait_until 20 "the loaded pair" loaded_pair_applied || e2e_fail "the loaded pair was not applied"
+e2e_wait_for_log "Configuration loaded from: $E2E_TMP/gig.corvane" 10
+e2e_wait_until 20 "the loaded pair" e2e_pair_after_load 2 || e2e_fail "the loaded pair was not applied"
 
 probe_output=$(e2e_probe --settle-ms 400 --measure-ms 800)
 echo "$probe_output"

@@ -36,14 +36,18 @@ sleep 1.1 # the next run's names differ by the second
 # The JACK server may take a few seconds to give up on the crashed client.
 e2e_start_app "$E2E_APP"
 e2e_wait_for_log "Previous crash detected: $(basename "$crash_log")" 10
-sleep 1
+e2e_wait_until 20 "the bug report" e2e_report_finished || true
 report=$(ls -t "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
 [[ -n "$report" ]] || e2e_fail "no bug report was written"
 grep -qF "=== Recent Crash Logs ===" "$report" || e2e_fail "the report lacks the crash logs"
-[[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 
-panel_shot "$E2E_TMP/offered.png"
-apart=$(pixels_apart "$E2E_TMP/plain.png" "$E2E_TMP/offered.png")
+overlay_shown() {
+    panel_shot "$E2E_TMP/offered.png"
+    apart=$(pixels_apart "$E2E_TMP/plain.png" "$E2E_TMP/offered.png")
+    ((apart > 60000))
+}
+e2e_wait_until 20 "the crash overlay" overlay_shown || true
+[[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 echo "pixels the overlay changes: $apart"
 ((apart > 60000)) || e2e_fail "the crash overlay is not shown ($apart pixels differ)"
 

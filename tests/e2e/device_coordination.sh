@@ -17,20 +17,35 @@ bottom_panel_button=(722 24)
 pair_selector=(667 527)
 strip3=($((260 + 2 * 134 + 63)) $((58 + 63)))
 
-# Focus a selector without opening its menu, then step its selection.
-choose_next_item() {
-    e2e_click "$1" "$2"
-    sleep 0.3
-    xdotool key Escape
-    sleep 0.2
-    xdotool key "$3"
-    sleep 0.5
+menu_gone() {
+    ! e2e_menu_shown
 }
 
+# Focus a selector without opening its menu, then step its selection. The click
+# opens the menu a moment later; Escape closes it and leaves the selector focused.
+choose_next_item() {
+    e2e_click "$1" "$2"
+    e2e_wait_until 10 "the selector's menu" e2e_menu_shown || e2e_fail "the selector's menu did not open"
+    xdotool key Escape
+    e2e_wait_until 10 "the selector's menu to close" menu_gone || e2e_fail "the selector's menu did not close"
+    xdotool key "$3"
+}
+
+# count_pair_changes PAIR: how often the debug log says output pair PAIR (from 0) was chosen.
+count_pair_changes() {
+    grep -cF "OUTPUT CHANNEL PAIR CHANGED: pair $1 (" "$(e2e_debug_log)" || true
+}
+
+pair_changes_reach() {
+    (($(count_pair_changes "$1") >= $2))
+}
+
+# The app takes the clicks in the order they were sent, and lays the panel out at once.
 e2e_click "${bottom_panel_button[@]}"
-sleep 0.3
 e2e_click "${strip3[@]}"
+changes=$(count_pair_changes 1)
 choose_next_item "${pair_selector[@]}" Down
+e2e_wait_until 20 "the second pair" pair_changes_reach 1 $((changes + 1)) || e2e_fail "the pair selector did not step to the second pair"
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"
@@ -40,7 +55,7 @@ e2e_expect_only_on_pair "$probe_output" 3 2
 opens_before=$(grep -c "OUTPUT DEVICE CHANGED" "$(e2e_debug_log)")
 jack_connect system:capture_1 AudioCorvane:in_2
 jack_disconnect system:capture_1 AudioCorvane:in_2
-sleep 0.5
+sleep 0.5 # nothing may be re-opened within this half second
 probe_output=$(e2e_probe --settle-ms 300 --measure-ms 600)
 e2e_expect_tone "$probe_output" out_3 "$(e2e_input_hz 3)"
 e2e_expect_silent "$probe_output" out_1
@@ -50,13 +65,15 @@ e2e_expect_silent "$probe_output" out_1
 e2e_stop_jack
 e2e_wait_for_log "Input device 'system' no longer available - switching to No Device" 2
 e2e_wait_for_log "Output device 'system' no longer available - switching to No Device" 1
-sleep 1
+sleep 1 # the app may not end within a second of losing the server
 kill -0 "$E2E_APP_PID" || e2e_fail "the app ended with the server"
 
 # A new server: the interface is reopened with no click, on the pair it had.
 e2e_start_jack
 e2e_wait_for_log "Audio device 'system' returned - reopening it" 5
-sleep 0.5
+# The probe's ports join only once the app's are connected again: a fresh server can
+# stall two clients that join it together.
+e2e_wait_until 20 "the app's output 3 connected" e2e_output_connected 3 || e2e_fail "the app's ports were not connected again"
 
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 1000)
 echo "$probe_output"

@@ -44,7 +44,7 @@ wait_for_count() {
 # both, so the probe waits for this before it measures.
 wait_for_connection() {
     local started=${EPOCHREALTIME/./} deadline=$((SECONDS + $1))
-    until jack_lsp -c 2>/dev/null | awk '/^[^ ]/ { port = $0 } port == "AudioCorvane:out_3" && $1 == "system:playback_3" { found = 1 } END { exit !found }'; do
+    until e2e_output_connected 3; do
         ((SECONDS < deadline)) || e2e_fail "the app's ports were not connected again within $1 s"
         sleep 0.05
     done

@@ -111,7 +111,7 @@ e2e_start_app() {
     # The window is shown last; then the start-up's posted device changes settle.
     e2e_wait_for_log "MainWindow: After setResizeLimits" 10
     e2e_window > /dev/null
-    sleep 0.5
+    sleep 0.5 # a fixed settle: no log line marks the end of every start's posted changes
 }
 
 # e2e_quit_app: ends the app as a session logout would and expects an orderly shut-down.
@@ -158,6 +158,12 @@ e2e_wait_for_log() {
         sleep 0.1
     done
     e2e_fail "the debug log never said: $1"
+}
+
+# e2e_pair_after_load PAIR [LOG]: whether the debug log (or LOG) switched to output
+# pair PAIR (from 0) after it loaded a configuration file.
+e2e_pair_after_load() {
+    sed -n '/Configuration loaded from/,$p' "${2:-$(e2e_debug_log)}" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair $1 ("
 }
 
 # e2e_write_configuration FILE PAIR: a configuration file for the dummy interface
@@ -257,6 +263,13 @@ e2e_click_strip() {
     e2e_click $((260 + ($1 - 1) % 3 * 169 + 80)) $((58 + ($1 - 1) / 3 * 169 + 80))
 }
 
+# e2e_output_connected N: whether the app's output N feeds the interface's playback N,
+# which JACK allows an active client only.
+e2e_output_connected() {
+    jack_lsp -c 2> /dev/null | awk -v out="AudioCorvane:out_$1" -v playback="system:playback_$1" \
+        '/^[^ ]/ { port = $0 } port == out && $1 == playback { found = 1 } END { exit !found }'
+}
+
 e2e_probe() {
     "$E2E_PROBE" --client AudioCorvane --channels 8 "$@" || e2e_fail "the probe could not reach the app's ports"
 }
@@ -273,11 +286,10 @@ e2e_enable_osc() {
 
 # e2e_switch_osc_on PORT: clicks "Enable OSC" in the bottom panel's "OSC" tab and
 # waits until the app listens on PORT (the one it falls back to when 9000 is taken).
+# The app takes the clicks in the order they were sent, and lays the panel out at once.
 e2e_switch_osc_on() {
     e2e_click 722 24   # the header's bottom panel button
-    sleep 0.3
     e2e_click 200 448  # the "OSC" tab
-    sleep 0.3
     e2e_click 66 532   # "Enable OSC"
     e2e_wait_until 20 "the app listening on $1" e2e_udp_bound "$1" "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 }
@@ -358,6 +370,13 @@ e2e_fake_opener() {
     mkdir -p "$E2E_TMP/opened"
     export CORVANE_FAKE_OPENER_RECORDS="$E2E_TMP/opened"
     PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support/fake-opener" && pwd):$PATH"
+}
+
+# e2e_report_finished: whether the newest bug report is written to its end.
+e2e_report_finished() {
+    local report
+    report=$(ls -t "$E2E_LOGS_DIR"/bugreport_*.log 2> /dev/null | head -n 1)
+    [[ -n "$report" ]] && grep -qF "=== END BUG REPORT ===" "$report"
 }
 
 # e2e_menu_shown: whether a pop-up menu (a window named "menu") is on screen.

@@ -43,11 +43,8 @@ e2e_start_display
 e2e_start_app "$prefix/bin/audio-corvane"
 
 e2e_click 400 584 # "Report a Bug" in the footer
-for _ in $(seq 100); do
-    report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
-    [[ -n "$report" ]] && grep -qF "=== END BUG REPORT ===" "$report" && break
-    sleep 0.1
-done
+e2e_wait_until 10 "the bug report" e2e_report_finished || true
+report=$(ls "$E2E_LOGS_DIR"/bugreport_*.log 2>/dev/null | head -n 1)
 [[ -n "$report" ]] || e2e_fail "no bug report was written"
 grep -qF "Version: $version" "$report" || e2e_fail "the report does not name version $version"
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"

@@ -73,7 +73,7 @@ for ch in $(seq 3 8); do
 done
 
 if [[ -n "${E2E_SHOTS:-}" ]]; then
-    sleep 0.5
+    sleep 0.5 # a picture only, not checked: a moment for the repaint
     import -window "$window" "$E2E_SHOTS/meter-bridge-64-selected.png"
 fi
 

@@ -12,7 +12,6 @@ e2e_start_display
 e2e_start_app "$E2E_APP"
 e2e_enable_osc
 e2e_click 764 24   # the header's right panel button: the Output tab with Dim and Mute
-sleep 0.3
 
 send() {
     oscsend localhost 9000 "$@"

@@ -203,8 +203,12 @@ echo "last log line: $last"
 # The same session again: the pair is back and heard.
 open_song
 e2e_wait_for_log "Restored output pair: 2" 10
+oscdump -L 9371 > "$E2E_TMP/feedback.txt" 2>&1 &
+E2E_PIDS+=($!)
+e2e_wait_until 10 "oscdump on 9371" e2e_udp_bound 9371 "$!" || e2e_fail "oscdump did not listen on 9371"
+e2e_wait_until 20 "the app listening on 9370" e2e_udp_bound 9370 "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 oscsend localhost 9370 /channel/select i 1
-sleep 0.5
+e2e_wait_for_reply "/status/selected-channel i 1"
 probe_output=$("$E2E_PROBE" --client AudioCorvane.nTEST --channels 8 --settle-ms 400 --measure-ms 800) \
     || e2e_fail "the probe could not reach AudioCorvane.nTEST"
 echo "$probe_output"

@@ -14,10 +14,10 @@ e2e_start_display
 cd "$E2E_TMP"
 e2e_start_app "$E2E_APP" "show one.corvane"
 e2e_wait_for_log "Configuration loaded from: $config" 10
-sleep 1
-log=$(e2e_debug_log)
-sed -n '/Configuration loaded from/,$p' "$log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" || e2e_fail "the file's pair was not applied"
-grep -qF "path=\"$config\"" "$HOME/.config/Audio Corvane/config.xml" || e2e_fail "the file is not in the recent list"
+e2e_wait_until 20 "the file's pair" e2e_pair_after_load 2 || e2e_fail "the file's pair was not applied"
+# The recent list reaches the disk with the session's next save.
+e2e_wait_until 20 "the file in the recent list" grep -qsF "path=\"$config\"" "$HOME/.config/Audio Corvane/config.xml" \
+    || e2e_fail "the file is not in the recent list"
 
 e2e_click_strip 3
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
@@ -27,10 +27,9 @@ e2e_expect_tone "$probe_output" out_6 "$(e2e_input_hz 3)"
 e2e_expect_silent "$probe_output" out_1
 
 # Ctrl+S writes the current file without asking where.
-xdotool windowfocus "$(e2e_window)"
-sleep 0.2
+xdotool windowfocus --sync "$(e2e_window)"
 xdotool key ctrl+s
-e2e_wait_for_log "Configuration saved to: $config" 3
+e2e_wait_for_log "Configuration saved to: $config" 10
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 e2e_quit_app
 

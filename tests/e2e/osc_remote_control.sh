@@ -52,16 +52,25 @@ send /status/foo
 expect_reply '/error s "Unknown status query: /status/foo"'
 
 # A flood: at most 1000 handled per second, and the app still answers afterwards.
-sleep 1.2
+sleep 1.2 # a fixed wait: the rate limit's second that counted the requests above runs out
 before=$(grep -c "/status/selected-output-pair" "$E2E_TMP/feedback.txt")
 "$FLOOD" 9000 20000
-sleep 1.5
+# The app answers in order: once a ping sent after the flood is answered, so is every
+# request of the flood it handled. The limit drops pings until its second runs out.
+pongs=$(e2e_replies "/pong")
+deadline=$((SECONDS + 20))
+until (($(e2e_replies "/pong") > pongs)); do
+    ((SECONDS < deadline)) || e2e_fail "no answer to a ping after the flood"
+    send /ping
+    sleep 0.2
+done
 after=$(grep -c "/status/selected-output-pair" "$E2E_TMP/feedback.txt")
 handled=$((after - before))
 echo "flood: $handled of 20000 handled"
 ((handled > 0 && handled <= 2000)) || e2e_fail "the rate limit let $handled messages through"
+pongs=$(e2e_replies "/pong")
 send /ping
-expect_reply "/pong" 2
+expect_reply "/pong" $((pongs + 1))
 
 # A device switch over OSC closes the device: the outputs that carried input 3 fall
 # silent, as do all the others. The flood left some pair chosen: back to 1.

@@ -86,7 +86,7 @@ for p in $app_ports; do
     [[ $p == 9000 ]] || oscsend 127.0.0.1 "$p" /channel/select i 7
 done
 # Nothing should happen: a moment for a wrongly parsed datagram to take effect.
-sleep 0.3
+sleep 0.3 # nothing may change the selection within this moment
 out=$(client 1000 /status/selected-channel)
 grep -q "/status/selected-channel 4$" <<< "$out" || e2e_fail "a datagram to another port changed the selection: $out"
 

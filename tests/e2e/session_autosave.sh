@@ -51,7 +51,7 @@ expect_kept "/channel/3/name s Guitar" 'name="Guitar"'
 
 # A gain-only change, then a clean quit.
 oscsend localhost "$osc_port" /output/gain/linear f 0.25
-sleep 0.2
+e2e_wait_for_reply "/status/gain f -12.04"
 e2e_quit_app
 grep -qF 'outputGain="0.25"' "$session" || { cat "$session"; e2e_fail "the quit lost the gain"; }
 e2e_start_app "$E2E_APP"
@@ -59,10 +59,10 @@ e2e_start_app "$E2E_APP"
 # Bursts of renames, each cut short by a kill -9 at a different moment.
 delays=(0 1.5 1.8 2.1 2.5 3.0)
 for round in 1 2 3 4 5; do
-    sleep 0.5
+    e2e_wait_until 20 "the app listening on $osc_port" e2e_udp_bound "$osc_port" "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
     (for i in $(seq 2000); do oscsend localhost "$osc_port" "/channel/$((i % 8 + 1))/name" s "Take $round-$i"; done) &
     burst=$!
-    sleep "${delays[$round]}"
+    sleep "${delays[$round]}" # a fixed wait: each round kills at another moment of its burst
     kill_app_hard
     kill "$burst" 2>/dev/null || true
     wait "$burst" 2>/dev/null || true

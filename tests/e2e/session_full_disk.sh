@@ -22,6 +22,7 @@ e2e_start_jack
 e2e_start_display
 e2e_start_app "$E2E_APP"
 oscsend localhost "$osc_port" /output/gain/linear f 0.5
+e2e_wait_for_reply "/status/gain f -6.02"
 e2e_quit_app
 grep -qF 'outputGain="0.5"' "$session" || e2e_fail "no session to begin with"
 
@@ -47,7 +48,7 @@ grep -qF 'outputGain="0.25"' "$session" || { cat "$session"; e2e_fail "the retri
 # Full again, and a quit: the log must not say it saved.
 dd if=/dev/zero of="$folder/filler" bs=1k 2> /dev/null || true
 oscsend localhost "$osc_port" /output/gain/linear f 0.125
-sleep 0.2
+e2e_wait_for_reply "/status/gain f -18.06"
 log=$(e2e_debug_log)
 e2e_stop "$E2E_APP_PID"
 grep -qF "App shutdown - configuration not saved: write: No space left on device" "$log" || e2e_fail "the quit did not say the save failed"

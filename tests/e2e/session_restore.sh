@@ -12,12 +12,10 @@ e2e_start_display
 e2e_start_app "$E2E_APP"
 grep -qF "Audio device ready in prepareToPlay: system" "$(e2e_debug_log)" || e2e_fail "the first run did not open the interface"
 
+# The app takes the clicks in the order they were sent, and lays the panels out at once.
 e2e_click 722 24   # show the bottom panel
-sleep 0.3
 e2e_click 764 24   # show the right panel
-sleep 0.3
 e2e_click 200 448  # the "OSC" tab
-sleep 0.3
 e2e_click 66 532   # "Enable OSC"
 e2e_wait_until 20 "the app listening on 9000" e2e_udp_bound 9000 "$E2E_APP_PID" || e2e_fail "OSC did not start listening"
 oscsend localhost 9000 /output/pair i 2

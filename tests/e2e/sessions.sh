@@ -87,11 +87,7 @@ start_status --session A "$show"
 [[ $status -eq 0 ]] || e2e_fail "a start of A with a file exited $status: $said"
 grep -qF "Configuration loaded from: $show" "$log_A" || e2e_fail "A did not open the handed file"
 ! grep -qF "Configuration loaded from" "$log_B" || e2e_fail "B took a file handed to A"
-for _ in $(seq 50); do
-    sed -n '/Configuration loaded from/,$p' "$log_A" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" && break
-    sleep 0.1
-done
-sed -n '/Configuration loaded from/,$p' "$log_A" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 2" || e2e_fail "A did not apply the file's pair"
+e2e_wait_until 20 "A's pair from the file" e2e_pair_after_load 2 "$log_A" || e2e_fail "A did not apply the file's pair"
 osc_ready 9531
 
 # Each window set up on its own OSC port.

@@ -62,8 +62,7 @@ e2e_wait_for_log "Configuration loaded from: $config" 5
 grep -qF "Another start handed over: $config" "$first_log" || e2e_fail "the hand-over was not logged"
 [[ $(ls "$E2E_LOGS_DIR"/debug*.log | wc -l) -eq 1 ]] || e2e_fail "the later start left a debug log"
 [[ $(app_count) -eq 1 ]] || e2e_fail "$(app_count) instances run"
-sleep 1
-sed -n '/Configuration loaded from/,$p' "$first_log" | grep -qF "OUTPUT CHANNEL PAIR CHANGED: pair 1" || e2e_fail "the handed file's pair was not applied"
+e2e_wait_until 20 "the handed file's pair" e2e_pair_after_load 1 "$first_log" || e2e_fail "the handed file's pair was not applied"
 
 e2e_click_strip 3
 probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
@@ -102,10 +101,13 @@ refused_start --new-instance
     || e2e_fail "--new-instance beside the default session said: $said"
 [[ $(app_count) -eq 1 ]] || e2e_fail "--new-instance: $(app_count) instances run"
 another_run --session B
-sleep 1
+sleep 1 # it may not end within a second, as a refused start would
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "--session B did not keep running"
 [[ $(app_count) -eq 2 ]] || e2e_fail "--session B: $(app_count) instances run"
-[[ $(xdotool search --onlyvisible --name "^Audio Corvane\$" | wc -l) -eq 2 ]] || e2e_fail "two windows are not shown"
+two_windows() {
+    [[ $(xdotool search --onlyvisible --name "^Audio Corvane\$" 2> /dev/null | wc -l) -eq 2 ]]
+}
+e2e_wait_until 20 "two windows" two_windows || e2e_fail "two windows are not shown"
 [[ -n "${E2E_SCREENSHOT:-}" ]] && import -window root "$E2E_SCREENSHOT"
 
 later_start "$config"
