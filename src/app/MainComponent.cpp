@@ -18,6 +18,7 @@
 #include "app/WindowPanels.h"
 #include "app/WindowPlacement.h"
 #include "audio/SelectedChannelsDeviceType.h"
+#include "audio/StartingDevices.h"
 #include "diagnostics/ErrorHandler.h"
 #include "look/ColorScheme.h"
 #include "platform/BundleInfo.h"
@@ -68,14 +69,17 @@ void MainComponent::start()
 
     setSize (800, 600);
 
+    // Read first, so that the session's devices are the first the manager opens.
+    const auto restored = session.restore();
+
     juce::Logger::writeToLog ("About to call setAudioChannels...");
     SelectedChannelsDeviceType::addTo (deviceManager);
-    setAudioChannels (32, 32);
+    const auto startingDevices = StartingDevices::describe (appConfig.setup.inputDevice, appConfig.setup.outputDevice);
+    setAudioChannels (32, 32, startingDevices.get());
     juce::Logger::writeToLog ("setAudioChannels completed");
 
     deviceCoordinator.updateDeviceList();
 
-    const auto restored = session.restore();
     // Before their hooks exist: a restored state is no change to report or save.
     monitorSwitches.setDim (appConfig.setup.outputDim);
     monitorSwitches.setMute (appConfig.setup.outputMute);

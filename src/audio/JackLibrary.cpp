@@ -14,7 +14,7 @@ void bind (void* library, const char* name, Fn& fn)
 
 bool JackLibrary::isLoaded() const noexcept
 {
-    for (const auto loaded : { clientOpen != nullptr, clientClose != nullptr, activate != nullptr, deactivate != nullptr, getPorts != nullptr, freeMemory != nullptr, portRegister != nullptr, portName != nullptr, portBuffer != nullptr, portConnected != nullptr, connect != nullptr, sampleRate != nullptr, bufferSize != nullptr, setProcess != nullptr, setPortConnect != nullptr, setXrun != nullptr, onShutdown != nullptr })
+    for (const auto loaded : { clientOpen != nullptr, clientClose != nullptr, activate != nullptr, deactivate != nullptr, getPorts != nullptr, freeMemory != nullptr, portRegister != nullptr, portName != nullptr, portByName != nullptr, portFlags != nullptr, portBuffer != nullptr, portConnected != nullptr, connect != nullptr, sampleRate != nullptr, bufferSize != nullptr, setProcess != nullptr, setPortConnect != nullptr, setXrun != nullptr, onShutdown != nullptr })
         if (! loaded)
             return false;
 
@@ -42,6 +42,8 @@ const JackLibrary& JackLibrary::get()
         bind (handle, "jack_free", result.freeMemory);
         bind (handle, "jack_port_register", result.portRegister);
         bind (handle, "jack_port_name", result.portName);
+        bind (handle, "jack_port_by_name", result.portByName);
+        bind (handle, "jack_port_flags", result.portFlags);
         bind (handle, "jack_port_get_buffer", result.portBuffer);
         bind (handle, "jack_port_connected", result.portConnected);
         bind (handle, "jack_connect", result.connect);

@@ -2,7 +2,7 @@
 
 #include <jack/jack.h>
 
-/** The JACK entry points the app's own device uses, found in the JACK library at
+/** The JACK entry points the app's own device and its port scan use, found in the JACK library at
     run time as the framework does, so that the app starts where none is installed
     (and, under PipeWire's JACK layer, uses PipeWire's). */
 struct JackLibrary
@@ -15,6 +15,8 @@ struct JackLibrary
     decltype (&jack_free) freeMemory = nullptr;
     decltype (&jack_port_register) portRegister = nullptr;
     decltype (&jack_port_name) portName = nullptr;
+    decltype (&jack_port_by_name) portByName = nullptr;
+    decltype (&jack_port_flags) portFlags = nullptr;
     decltype (&jack_port_get_buffer) portBuffer = nullptr;
     decltype (&jack_port_connected) portConnected = nullptr;
     decltype (&jack_connect) connect = nullptr;

@@ -11,7 +11,8 @@
 class JackPortScan final
 {
 public:
-    /** Every audio port of the graph; empty when no server answers. */
+    /** Every audio port of the graph; empty when no server answers. Asked again in
+        the same turn of the message loop, it gives the same list without a new scan. */
     static std::vector<JackPort> listPorts();
 
 private:

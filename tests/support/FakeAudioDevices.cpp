@@ -142,6 +142,7 @@ juce::AudioIODevice* FakeAudioIODeviceType::createDevice (const juce::String& ou
         if (inputDeviceName.isEmpty())
             merged.inputs.clear();
 
+        ++creations;
         return new FakeAudioIODevice (name, merged, *this);
     }
 

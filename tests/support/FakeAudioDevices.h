@@ -35,6 +35,8 @@ public:
 
     /** How many times a device of this type was opened. */
     int opens = 0;
+    /** How many devices of this type were made, to open or only to be asked about. */
+    int creations = 0;
 
 private:
     const FakeDeviceInfo* find (const juce::String& name) const;
