@@ -5,9 +5,10 @@
 //
 //   rms <port> <value> freq <hz> peak <value> nonfinite <count> heard <input> glitches <count>
 //
-// rms and freq come from the two windows that agreed: freq from the interpolated
-// upward zero crossings, "heard" is the probe input whose tone dominates the port
-// (Goertzel at each input's tone; 0 for silence, -1 when no single input does).
+// rms and freq come from the two windows that agreed. "heard" is the probe input
+// whose tone dominates the port (Goertzel at each input's tone; 0 for silence, -1
+// when no single input does); freq is then how fast that tone's phase turns, and
+// otherwise comes from the interpolated upward zero crossings.
 // peak and nonfinite cover everything recorded. Two windows agree when every port
 // hears the same input at the same level and neither window holds a glitch; a
 // last line counts the glitches seen in the recording:
@@ -242,6 +243,35 @@ int countJumps (const float* x, std::ptrdiff_t from, std::ptrdiff_t to, size_t s
     return jumps;
 }
 
+/** The frequency of a tone near hz, from how fast its phase turns against hz from one
+    segment to the next. Counting zero crossings instead, any ripple on the tone near
+    zero adds crossings; this follows only the tone. Good within half a segment's
+    rate of hz (25 Hz for segments of 20 ms at 48 kHz). */
+double toneFrequency (const float* x, size_t n, size_t segment, double hz, double sampleRate)
+{
+    const auto w = 2.0 * M_PI * hz / sampleRate;
+    std::complex<double> previous, turns;
+
+    for (size_t start = 0; start + segment <= n; start += segment)
+    {
+        std::complex<double> z;
+
+        for (size_t m = 0; m < segment; ++m)
+        {
+            const auto k = start + m;
+            const auto hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) m / (double) segment);
+            z += hann * (double) finiteOrZero (x[k]) * std::polar (1.0, -w * (double) k);
+        }
+
+        if (start > 0)
+            turns += z * std::conj (previous);
+
+        previous = z;
+    }
+
+    return hz + std::arg (turns) * sampleRate / (2.0 * M_PI * (double) segment);
+}
+
 /** What a port carried from begin to end, checked for jumps from a segment
     before begin (where there is one) so that a jump at the start counts too. */
 Measurement measure (const std::vector<float>& port, size_t begin, size_t end, const std::vector<double>& tones, double sampleRate)
@@ -305,6 +335,10 @@ Measurement measure (const std::vector<float>& port, size_t begin, size_t end, c
         return m;
 
     const auto segment = std::max ((size_t) 16, n / 5);
+
+    if (m.heard > 0)
+        m.freq = toneFrequency (x, n, segment, tones[best], sampleRate);
+
     const auto from = begin >= segment ? -(std::ptrdiff_t) segment : 0;
     m.jumps = countJumps (port.data() + begin, from, (std::ptrdiff_t) n, segment, tones[best], sampleRate);
 
