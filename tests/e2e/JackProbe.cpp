@@ -16,9 +16,9 @@
 //   glitches: <n> (discontinuities <d>, xruns <x>, missed cycles <m>)
 //
 // A discontinuity is a jump in a port's tone (a dropped or repeated period, a
-// stream relinked); xruns are the server's; a missed cycle is one this client was
-// not called for. When no two windows agree within --measure-ms, the last two are
-// reported and stderr says so.
+// stream relinked) or a hole of a few samples in it; xruns are the server's; a
+// missed cycle is one this client was not called for. When no two windows agree
+// within --measure-ms, the last two are reported and stderr says so.
 //
 //   corvane_jack_probe [--client NAME] [--channels N] [--settle-ms MS] [--measure-ms MS]
 //                      [--amplitude A] [--full-scale K] [--in-ports P1,P2,..] [--out-ports P1,P2,..]
@@ -243,6 +243,38 @@ int countJumps (const float* x, std::ptrdiff_t from, std::ptrdiff_t to, size_t s
     return jumps;
 }
 
+/** Samples that leave the tone for a moment: a hole of a few samples, a click. Too
+    short to move a segment's phase or level, they still add zero crossings and
+    clicks. A sine of hz meets x[n+1] + x[n-1] = 2 cos(w) x[n] at every sample; a
+    step of 2% of full scale from that is a hole, and a run of them counts once.
+    Samples at the stretch's peak are left out: a clipped sine bends there. */
+int countHoles (const float* x, size_t n, double hz, double sampleRate)
+{
+    const auto c = 2.0 * std::cos (2.0 * M_PI * hz / sampleRate);
+    double peak = 0.0;
+
+    for (size_t i = 0; i < n; ++i)
+        peak = std::max (peak, std::abs ((double) finiteOrZero (x[i])));
+
+    const auto atPeak = [&] (size_t i)
+    { return std::abs ((double) finiteOrZero (x[i])) >= 0.98 * peak; };
+    int holes = 0;
+    bool inHole = false;
+
+    for (size_t i = 1; i + 1 < n; ++i)
+    {
+        const auto off = ! (atPeak (i - 1) || atPeak (i) || atPeak (i + 1))
+                         && std::abs ((double) finiteOrZero (x[i + 1]) + (double) finiteOrZero (x[i - 1]) - c * (double) finiteOrZero (x[i])) > 0.02;
+
+        if (off && ! inHole)
+            ++holes;
+
+        inHole = off;
+    }
+
+    return holes;
+}
+
 /** The frequency of a tone near hz, from how fast its phase turns against hz from one
     segment to the next. Counting zero crossings instead, any ripple on the tone near
     zero adds crossings; this follows only the tone. Good within half a segment's
@@ -341,6 +373,10 @@ Measurement measure (const std::vector<float>& port, size_t begin, size_t end, c
 
     const auto from = begin >= segment ? -(std::ptrdiff_t) segment : 0;
     m.jumps = countJumps (port.data() + begin, from, (std::ptrdiff_t) n, segment, tones[best], sampleRate);
+
+    // Only a tone heard alone follows the recurrence; a mix of inputs does not.
+    if (m.heard > 0)
+        m.jumps += countHoles (x, n, tones[best], sampleRate);
 
     return m;
 }
