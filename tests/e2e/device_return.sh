@@ -94,7 +94,14 @@ e2e_stop_jack
 e2e_start_jack
 took=$(wait_for_connection 15)
 echo "restarted at once: connected again $took ms after the server was up"
-probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
+# Under load the new server can fail to activate the app's first client ("Cannot
+# connect ports owned by inactive clients"); the app then finds its device stopped
+# and opens it once more. What must hold is that the signal comes back.
+heard_on_pair() {
+    probe_output=$(e2e_probe --settle-ms 500 --measure-ms 800)
+    (e2e_expect_only_on_pair "$probe_output" 3 2) 2> /dev/null
+}
+e2e_wait_until 20 "input 3 on pair 2 after the restart" heard_on_pair || true
 e2e_expect_only_on_pair "$probe_output" 3 2
 
 for i in "${!returned_replies[@]}"; do
