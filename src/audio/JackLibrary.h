@@ -2,8 +2,8 @@
 
 #include <jack/jack.h>
 
-/** The JACK entry points the app's own device and its port scan use, found in the JACK library at
-    run time as the framework does, so that the app starts where none is installed
+/** The JACK entry points the app's own device and its port scan use, found in the
+    JACK library at run time as the framework does, so that the app starts where none is installed
     (and, under PipeWire's JACK layer, uses PipeWire's). */
 struct JackLibrary
 {

@@ -201,6 +201,22 @@ double goertzelEnergy (const float* x, size_t n, double hz, double sampleRate)
     return 2.0 * (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / (double) n;
 }
 
+/** One segment of a port demodulated at w (radians a sample) through a Hann window,
+    which keeps the other inputs' tones out: its phase and magnitude at that tone. */
+std::complex<double> segmentPhasor (const float* x, std::ptrdiff_t start, size_t segment, double w)
+{
+    std::complex<double> z;
+
+    for (size_t m = 0; m < segment; ++m)
+    {
+        const auto n = start + (std::ptrdiff_t) m;
+        const auto hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) m / (double) segment);
+        z += hann * (double) finiteOrZero (x[n]) * std::polar (1.0, -w * (double) n);
+    }
+
+    return z;
+}
+
 /** Steps in the phase or level of a tone along a stretch: a dropped or repeated
     period, a relinked stream. The stretch is cut into segments, each demodulated
     at the tone through a Hann window (which keeps the other inputs' tones out):
@@ -216,14 +232,7 @@ int countJumps (const float* x, std::ptrdiff_t from, std::ptrdiff_t to, size_t s
 
     for (auto start = from; start + (std::ptrdiff_t) segment <= to; start += (std::ptrdiff_t) segment)
     {
-        std::complex<double> z;
-
-        for (size_t m = 0; m < segment; ++m)
-        {
-            const auto n = start + (std::ptrdiff_t) m;
-            const auto hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) m / (double) segment);
-            z += hann * (double) finiteOrZero (x[n]) * std::polar (1.0, -w * (double) n);
-        }
+        const auto z = segmentPhasor (x, start, segment, w);
 
         if (havePrevious)
         {
@@ -286,14 +295,7 @@ double toneFrequency (const float* x, size_t n, size_t segment, double hz, doubl
 
     for (size_t start = 0; start + segment <= n; start += segment)
     {
-        std::complex<double> z;
-
-        for (size_t m = 0; m < segment; ++m)
-        {
-            const auto k = start + m;
-            const auto hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) m / (double) segment);
-            z += hann * (double) finiteOrZero (x[k]) * std::polar (1.0, -w * (double) k);
-        }
+        const auto z = segmentPhasor (x, (std::ptrdiff_t) start, segment, w);
 
         if (start > 0)
             turns += z * std::conj (previous);
