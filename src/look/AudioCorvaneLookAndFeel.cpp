@@ -1,6 +1,7 @@
 #include "look/AudioCorvaneLookAndFeel.h"
 
 #include "look/ColorScheme.h"
+#include "look/FocusCaret.h"
 #include "look/Typography.h"
 
 using Style = Typography::Style;
@@ -72,4 +73,9 @@ juce::Font AudioCorvaneLookAndFeel::getComboBoxFont (juce::ComboBox&)
 juce::Font AudioCorvaneLookAndFeel::getLabelFont (juce::Label& label)
 {
     return label.getFont();
+}
+
+juce::CaretComponent* AudioCorvaneLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusCaret (keyFocusOwner);
 }

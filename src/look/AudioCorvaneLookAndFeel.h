@@ -16,6 +16,9 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Font getLabelFont (juce::Label&) override;
 
+    /** A caret that sleeps while its editor lacks the focus. */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioCorvaneLookAndFeel)
 };
