@@ -35,7 +35,8 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
     // Before any window, so that the menus and every alert follow the palette too.
     lookAndFeel = std::make_unique<DefaultLookAndFeel>();
     // Before any window too: each reads its rate when made.
-    FramePacing::capWindowFrames();
+    FramePacing::slowFrameworkFrames();
+    frameClock.emplace();
 
     if (sessionManager != nullptr)
     {
@@ -136,6 +137,7 @@ void AudioInputMonitorApplication::shutdown()
     mainWindow.reset();
     // After the window, whose hooks speak to it.
     sessionManager.reset();
+    frameClock.reset();
     lookAndFeel.reset();
     // Only once the window's last save is written may another start take the session.
     sessionLock.reset();

@@ -34,8 +34,28 @@ void MeterClock::step (double nowMs)
             entry.unpainted = entry.unpainted.isEmpty() ? changed : entry.unpainted.getUnion (changed);
 
     // Half a step of slack: a step that comes a little early still paints.
-    if (nowMs - lastFrameMs >= frameGapMs - stepMs / 2.0)
+    const auto due = [nowMs] (double last)
+    { return nowMs - last >= frameGapMs - stepMs / 2.0; };
+
+    if (due (lastFrameMs))
         paintFrame (nowMs);
+
+    if (due (lastWindowFrameMs))
+    {
+        lastWindowFrameMs = nowMs;
+        paintWindows();
+    }
+}
+
+void MeterClock::paintWindows()
+{
+    // Nothing pending costs a look at an empty list. A paint may open or close a
+    // window, so the count is read each time round.
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            peer->performAnyPendingRepaintsNow();
+
+    ++windowFrames;
 }
 
 void MeterClock::paintFrame (double nowMs)

@@ -12,7 +12,11 @@ class AudioMeterBase;
     is shown, and gathers what changed on screen; what changed is repainted about
     30 times a second while anything moves, not at all while nothing does, and
     never while a meter's window is minimised. One wake-up a step for all meters
-    instead of one each, and half the frames. [message thread]
+    instead of one each, and half the frames.
+
+    It paces the windows' other repaints too: every window's pending repaints are
+    painted on the same cadence, so the framework's own frame timer, a thread and a
+    posted message per frame, can run slowly as a fallback. [message thread]
 */
 class MeterClock final
 {
@@ -32,6 +36,8 @@ public:
 
     /** How many frames repainted anything so far. */
     int getFramesPainted() const noexcept { return framesPainted; }
+    /** How many times every window's pending repaints were painted so far. */
+    int getWindowFrames() const noexcept { return windowFrames; }
 
 private:
     struct Entry
@@ -49,13 +55,16 @@ private:
     };
 
     void paintFrame (double nowMs);
+    void paintWindows();
     /** Asking X is a round trip: the answer is kept a quarter of a second. */
     bool isMinimised (juce::ComponentPeer&, double nowMs);
 
     std::vector<Entry> entries;
     std::vector<WindowState> windows;
     double lastFrameMs = -1.0e9;
+    double lastWindowFrameMs = -1.0e9;
     int framesPainted = 0;
+    int windowFrames = 0;
     PeriodicTicker ticker;
 
     JUCE_DECLARE_NON_COPYABLE (MeterClock)

@@ -82,3 +82,40 @@ TEST (MeterClock, PaintsNothingWhileNothingMoves)
     rig.run (MeterClock::stepMs);
     EXPECT_EQ (rig.clock->getFramesPainted(), before + 1);
 }
+
+namespace
+{
+struct CountingPaints final : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::black);
+        ++paints;
+    }
+
+    int paints = 0;
+};
+} // namespace
+
+TEST (MeterClock, PaintsEveryWindowsOtherRepaintsOnItsFramesWhileNothingMoves)
+{
+    ClockRig rig;
+    CountingPaints window;
+    window.setBounds (0, 0, 60, 40);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_NE (window.getPeer(), nullptr);
+
+    // No message loop runs here, so only the clock can paint the new window.
+    ASSERT_EQ (window.paints, 0);
+    rig.run (2 * MeterClock::stepMs);
+    EXPECT_EQ (window.paints, 1);
+    EXPECT_EQ (rig.clock->getFramesPainted(), 0);
+
+    // Its cadence is the meters' frames, whether anything is pending or not.
+    const auto frames = rig.clock->getWindowFrames();
+    rig.run (1000);
+    EXPECT_GE (rig.clock->getWindowFrames() - frames, 30);
+    EXPECT_LE (rig.clock->getWindowFrames() - frames, 32);
+    window.removeFromDesktop();
+}
