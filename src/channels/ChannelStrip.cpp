@@ -51,6 +51,7 @@ ChannelStrip::ChannelStrip (int channelIndexToShow, const juce::String& name)
 void ChannelStrip::resized()
 {
     glowNeedsUpdate = true;
+    pictures.clear();
 }
 
 //==============================================================================
@@ -111,20 +112,39 @@ void ChannelStrip::paint (juce::Graphics& g)
     // A tick repaints segments only, over the frame's opaque fill.
     const auto onlySegments = ! segments.isEmpty() && segments.contains (g.getClipBounds());
 
-    if (! onlySegments)
+    const auto lit = litSegmentsAt (levelToPosition (displayLevel));
+
+    if (onlySegments && SegmentPictures::fits (g))
+        g.drawImageAt (pictures.get (segments, lit, [this, w, h, lit] (juce::Graphics& pg)
+                                     { paintSegmentArea (pg, w, h, lit); }),
+                       segments.getX(),
+                       segments.getY());
+    else
     {
-        paintBackground (g, w, h);
-        paintLabel (g, w, h);
+        if (! onlySegments)
+        {
+            paintBackground (g, w, h);
+            paintLabel (g, w, h);
+        }
+
+        paintMeterFrame (g, w, h);
+        paintSegments (g, w, h, lit);
+
+        if (isSelected)
+            paintSelectionGlow (g, w, h, ! onlySegments);
     }
-
-    paintMeterFrame (g, w, h);
-    paintSegments (g, w, h, litSegmentsAt (levelToPosition (displayLevel)));
-
-    if (isSelected)
-        paintSelectionGlow (g, w, h, ! onlySegments);
 
     if (clipped)
         paintClipMark (g, w, h);
+}
+
+void ChannelStrip::paintSegmentArea (juce::Graphics& g, float w, float h, int litCount)
+{
+    paintMeterFrame (g, w, h);
+    paintSegments (g, w, h, litCount);
+
+    if (isSelected)
+        paintSelectionGlow (g, w, h, false);
 }
 
 void ChannelStrip::paintClipMark (juce::Graphics& g, float w, float h) const

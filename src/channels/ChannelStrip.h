@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/InputMeter.h"
+#include "channels/SegmentPictures.h"
 
 /** The tile of one input channel: its number and name, a 24-segment meter, a
     red clip mark while its clip indicator is latched, and a click that chooses it
@@ -30,7 +31,11 @@ public:
 
 private:
     juce::Rectangle<float> getClipMarkBounds() const noexcept override { return getClipMarkArea ((float) getWidth(), (float) getHeight()); }
-    void selectionChanged() override { glowNeedsUpdate = true; }
+    void selectionChanged() override
+    {
+        glowNeedsUpdate = true;
+        pictures.clear();
+    }
     juce::Rectangle<int> getChangedArea (const Shown& before, const Shown& after) const override;
     void paintBackground (juce::Graphics&, float w, float h) const;
     void paintLabel (juce::Graphics&, float w, float h) const;
@@ -40,8 +45,11 @@ private:
     /** The ring lies outside the segments: a tick's repaint leaves it out. */
     void paintSelectionGlow (juce::Graphics&, float w, float h, bool withRing);
     void renderGlowImage();
+    /** What a tick repaints: the frame's fill under the segments, the segments and the glow over them. */
+    void paintSegmentArea (juce::Graphics&, float w, float h, int litCount);
 
     juce::Image glowImage;
+    SegmentPictures pictures;
     bool glowNeedsUpdate = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelStrip)

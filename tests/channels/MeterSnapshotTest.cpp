@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P (
     CaseName {});
 //==============================================================================
 /** A meter painted once whole, then on every tick only where the tick asked, as
-    the window does: the parent's background first, then the meter. Shapes cut by
+    the window does: the parent's background first, then the meter, whose selection
+    changes half-way. Shapes cut by
     the repainted area's edge are rasterised a little differently, which moves
     their blended pixels by up to a few levels; a stale area would be far off. */
 struct IncrementalCase
@@ -183,6 +184,13 @@ TEST_P (MeterRepaintArea, PaintingOnlyWhatTicksAskForGivesTheFullPicture)
     {
         if (tick < 120 && tick % 9 < 4)
             meter->getLevelWord().raise (random.nextFloat());
+
+        // A click changes the look in the middle: the window repaints the whole meter.
+        if (auto* input = dynamic_cast<InputMeter*> (meter.get()); input != nullptr && tick == 60)
+        {
+            input->setSelected (! input->getSelected());
+            image = render (*meter, c.scale);
+        }
 
         const auto area = meter->tick();
 
