@@ -39,6 +39,8 @@ MainComponent::MainComponent (juce::AudioDeviceManager& devicesToUse)
 
 void MainComponent::start()
 {
+    // It fills every pixel: nothing behind it is painted for each meter frame.
+    setOpaque (true);
     debugLog = std::make_unique<DebugLog>();
     juce::Logger::writeToLog ("MainComponent constructor starting...");
 

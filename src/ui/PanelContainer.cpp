@@ -14,6 +14,8 @@ bool isSide (PanelLocation location)
 PanelContainer::PanelContainer (PanelLocation locationToUse, TabRegistry& registryToUse, bool shouldShowTabBar)
     : location (locationToUse), showTabBar (shouldShowTabBar), panelSize (isSide (locationToUse) ? 250 : 150), registry (registryToUse)
 {
+    // It fills every pixel: nothing behind it is painted for each meter frame.
+    setOpaque (true);
     tabBar.setVertical (isSide (location));
     resizeHandle.setVertical (isSide (location));
     resizeHandle.setMouseCursor (isSide (location) ? juce::MouseCursor::LeftRightResizeCursor
@@ -132,7 +134,14 @@ void PanelContainer::paint (juce::Graphics& g)
 {
     g.fillAll (ColorScheme::BackgroundDark);
     g.setColour (ColorScheme::BorderNormal);
-    g.drawRect (getLocalBounds(), 1);
+
+    // Four plain fills, the same pixels as an outlined rectangle: that is one shape,
+    // cut against the whole repaint region each time a meter inside ticks.
+    auto edges = getLocalBounds();
+    g.fillRect (edges.removeFromTop (1));
+    g.fillRect (edges.removeFromBottom (1));
+    g.fillRect (edges.removeFromLeft (1));
+    g.fillRect (edges.removeFromRight (1));
 }
 
 void PanelContainer::resized()
