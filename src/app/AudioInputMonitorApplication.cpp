@@ -36,7 +36,6 @@ void AudioInputMonitorApplication::initialise (const juce::String&)
     lookAndFeel = std::make_unique<DefaultLookAndFeel>();
     // Before any window too: each reads its rate when made.
     FramePacing::slowFrameworkFrames();
-    frameClock.emplace();
 
     if (sessionManager != nullptr)
     {
@@ -137,7 +136,6 @@ void AudioInputMonitorApplication::shutdown()
     mainWindow.reset();
     // After the window, whose hooks speak to it.
     sessionManager.reset();
-    frameClock.reset();
     lookAndFeel.reset();
     // Only once the window's last save is written may another start take the session.
     sessionLock.reset();

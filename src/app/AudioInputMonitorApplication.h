@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "app/QuitSignalWatcher.h"
-#include "channels/MeterClock.h"
 #include "look/DefaultLookAndFeel.h"
 #include "nsm/NsmClient.h"
 #include "platform/InstanceChannel.h"
@@ -11,7 +10,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-#include <optional>
 
 /** The process's application object: it installs the crash handler first and
     then builds the one main window around the main component. It opens the file
@@ -51,8 +49,6 @@ private:
     std::unique_ptr<NsmClient> sessionManager;
     juce::String startNote;
     std::unique_ptr<DefaultLookAndFeel> lookAndFeel;
-    /** Paints every window's frames: it lives from before the first window to after the last. */
-    std::optional<juce::SharedResourcePointer<MeterClock>> frameClock;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalWatcher> quitSignals;
 };

@@ -3,8 +3,9 @@
 /** How often the framework paints a window's pending repaints on its own: at the
     refresh rate of its display, and 100 times a second where the display reports
     none (a virtual X server), each a wake-up of two threads even when nothing is to
-    be painted. The meter clock paints every window's repaints on its own frames
-    (MeterClock), so the framework's timer is only a slow fallback. [message thread]
+    be painted. The meter clock, which runs while the main window and its meters
+    exist, paints every window's repaints on its own frames (MeterClock), so the
+    framework's timer is only a slow fallback. [message thread]
 */
 struct FramePacing final
 {

@@ -115,10 +115,12 @@ void ChannelStrip::paint (juce::Graphics& g)
     const auto lit = litSegmentsAt (levelToPosition (displayLevel));
 
     if (onlySegments && SegmentPictures::fits (g))
-        g.drawImageAt (pictures.get (segments, lit, [this, w, h, lit] (juce::Graphics& pg)
-                                     { paintSegmentArea (pg, w, h, lit); }),
-                       segments.getX(),
-                       segments.getY());
+    {
+        // Captures small enough for the function's own storage: no allocation per tick.
+        const auto& picture = pictures.get (segments, lit, [this, lit] (juce::Graphics& pg)
+                                            { paintSegmentArea (pg, (float) getWidth(), (float) getHeight(), lit); });
+        g.drawImageAt (picture, segments.getX(), segments.getY());
+    }
     else
     {
         if (! onlySegments)

@@ -40,13 +40,3 @@ bool SegmentPictures::fits (juce::Graphics& g)
 {
     return juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
 }
-
-int SegmentPictures::size() const noexcept
-{
-    int made = 0;
-
-    for (const auto& picture : pictures)
-        made += picture.isValid() ? 1 : 0;
-
-    return made;
-}

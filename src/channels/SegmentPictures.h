@@ -17,15 +17,12 @@ public:
     /** Forgets every picture: the look or the size changed. */
     void clear();
 
-    /** The picture of this area with litCount segments lit, in the component's
-        space, made by paintArea (which paints the component) when first asked. */
+    /** The picture of this area (in the component's space) with litCount segments
+        lit, made by paintArea, which paints the component, when first asked. */
     const juce::Image& get (juce::Rectangle<int> area, int litCount, const std::function<void (juce::Graphics&)>& paintArea);
 
     /** Whether a graphics context paints pixel for pixel, so a picture fits it exactly. */
     static bool fits (juce::Graphics&);
-
-    /** How many pictures exist now. */
-    int size() const noexcept;
 
 private:
     juce::Rectangle<int> madeFor;
