@@ -195,7 +195,8 @@ run_subject() {
         import -window root "$CORVANE_BENCH_SHOTS/$client$shot_suffix-$count.png" 2> /dev/null || true
     fi
     local perf_pid=
-    if [[ -n "${CORVANE_BENCH_PERF:-}" && $client == AudioCorvane && $round == 1 && $minimise == 0 ]]; then
+    # The app only: the baseline's run would write over its profile.
+    if [[ -n "${CORVANE_BENCH_PERF:-}" && $client == AudioCorvane && $round == 1 && $minimise == 0 && -z $shot_suffix ]]; then
         perf record -F 499 -g -o "$CORVANE_BENCH_PERF-$count.data" -p "$pid" -- sleep "$seconds" > "$tmp/perf.out" 2>&1 &
         perf_pid=$!
     fi
