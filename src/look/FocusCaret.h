@@ -4,8 +4,8 @@
 
 /** A text caret that blinks only while its editor has the keyboard focus. The
     framework's own caret keeps its blink timer running, hidden, for every editor
-    that ever existed: with a name editor per channel that is a wake-up of the
-    message loop every few milliseconds for nothing. [message thread]
+    that ever existed: with a name editor per channel that is dozens of wake-ups
+    of the message loop a second for nothing. [message thread]
 */
 class FocusCaret final : public juce::CaretComponent
 {

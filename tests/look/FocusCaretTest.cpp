@@ -63,8 +63,11 @@ TEST (FocusCaret, OnlyTheFocusedEditorsCaretBlinks)
     EXPECT_TRUE (a->isVisible());
     EXPECT_FALSE (b->isBlinking());
 
-    w.second.grabKeyboardFocus();
-    ASSERT_TRUE (w.second.hasKeyboardFocus (false));
+    // Another test's window may hold the X focus for a moment.
+    ASSERT_TRUE (pumpUntil ([&w]
+                            {
+                                w.second.grabKeyboardFocus();
+                                return w.second.hasKeyboardFocus (false); }));
     EXPECT_FALSE (a->isBlinking());
     EXPECT_FALSE (a->isVisible());
     EXPECT_TRUE (b->isBlinking());
