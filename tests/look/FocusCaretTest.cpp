@@ -54,20 +54,22 @@ TEST (FocusCaret, OnlyTheFocusedEditorsCaretBlinks)
     EXPECT_FALSE (a->isBlinking());
     EXPECT_FALSE (b->isBlinking());
 
-    // The X server takes the focus once it has mapped the window.
-    ASSERT_TRUE (pumpUntil ([&w]
-                            {
-                                w.first.grabKeyboardFocus();
-                                return w.first.hasKeyboardFocus (false); }));
+    // The X server takes the focus once it has mapped the window, and another
+    // test's window may hold it for a moment.
+    const auto focus = [] (juce::TextEditor& editor)
+    {
+        return pumpUntil ([&editor]
+                          {
+                              editor.grabKeyboardFocus();
+                              return editor.hasKeyboardFocus (false); });
+    };
+
+    ASSERT_TRUE (focus (w.first));
     EXPECT_TRUE (a->isBlinking());
     EXPECT_TRUE (a->isVisible());
     EXPECT_FALSE (b->isBlinking());
 
-    // Another test's window may hold the X focus for a moment.
-    ASSERT_TRUE (pumpUntil ([&w]
-                            {
-                                w.second.grabKeyboardFocus();
-                                return w.second.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (focus (w.second));
     EXPECT_FALSE (a->isBlinking());
     EXPECT_FALSE (a->isVisible());
     EXPECT_TRUE (b->isBlinking());
