@@ -1,6 +1,7 @@
 #include "channels/MeterClock.h"
 
 #include "channels/AudioMeterBase.h"
+#include "platform/QueuedXEvents.h"
 
 #include <algorithm>
 
@@ -45,6 +46,10 @@ void MeterClock::step (double nowMs)
         lastWindowFrameMs = nowMs;
         paintWindows();
     }
+
+    // This step's window-state queries, and the framework's pointer poll between
+    // steps, may have read input off the socket; it is handled within a step.
+    QueuedXEvents::wakeIfAny();
 }
 
 void MeterClock::paintWindows()
