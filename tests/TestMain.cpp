@@ -1,5 +1,6 @@
 #include "platform/Invariant.h"
 #include "support/TempHome.h"
+#include "support/VanishedWindows.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -15,5 +16,6 @@ int main (int argc, char** argv)
                            { ADD_FAILURE_AT (file, line) << "broken invariant: " << condition; });
 
     const juce::ScopedJuceInitialiser_GUI framework;
+    tolerateVanishedWindows();
     return RUN_ALL_TESTS();
 }
