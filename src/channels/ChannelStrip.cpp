@@ -15,15 +15,16 @@ float segmentWidth (juce::Rectangle<float> frame) noexcept
 }
 
 /** The pixels segment i may touch, lit or not, its glow included. Segments of
-    negative width are drawn as shapes turned inside out, which bulge a little. */
+    negative width are drawn as shapes turned inside out, whose glow's corners spike
+    up and down a little: one row while slightly turned, two beyond. */
 juce::Rectangle<int> segmentFootprint (juce::Rectangle<float> frame, int i) noexcept
 {
     const auto s = segmentWidth (frame);
     const auto x = 16.0f + (float) i * (s + 2.0f);
-    const auto bulge = s < 0.0f ? 2.0f : 0.0f;
-    const auto left = x - 2.0f + juce::jmin (0.0f, s) - bulge;
-    const auto right = x + juce::jmax (0.0f, s) + 2.0f + bulge;
-    return juce::Rectangle<float>::leftTopRightBottom (left, frame.getY() + 2.0f - bulge, right, frame.getBottom() - 2.0f + bulge)
+    const auto rise = s < 0.0f ? (s > -0.5f ? 1.0f : 2.0f) : 0.0f;
+    const auto left = x - 2.0f + juce::jmin (0.0f, s);
+    const auto right = x + juce::jmax (0.0f, s) + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, frame.getY() + 2.0f - rise, right, frame.getBottom() - 2.0f + rise)
         .getSmallestIntegerContainer()
         .expanded (1, 0);
 }
@@ -79,8 +80,9 @@ juce::Rectangle<int> ChannelStrip::getSegmentArea (int w, int h) noexcept
     if (segmentWidth (frame) <= -2.0f || frame.getHeight() < 9.0f)
         return {};
 
-    // Where the frame's fill covers every pixel, clear of its rounded corners.
-    return frame.reduced (3.0f, 2.0f).getSmallestIntegerContainer();
+    // Where the frame's fill covers every pixel, clear of its rounded corners; turned
+    // segments' glows spike a row further, which the fill also covers.
+    return frame.reduced (3.0f, segmentWidth (frame) < 0.0f ? 1.0f : 2.0f).getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> ChannelStrip::getChangedArea (const Shown& before, const Shown& after) const
