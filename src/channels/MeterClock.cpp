@@ -1,7 +1,7 @@
 #include "channels/MeterClock.h"
 
 #include "channels/AudioMeterBase.h"
-#include "platform/QueuedXEvents.h"
+#include "platform/XConnection.h"
 
 #include <algorithm>
 
@@ -38,18 +38,26 @@ void MeterClock::step (double nowMs)
     const auto due = [nowMs] (double last)
     { return nowMs - last >= frameGapMs - stepMs / 2.0; };
 
-    if (due (lastFrameMs))
+    const auto frameDue = due (lastFrameMs);
+
+    if (frameDue)
         paintFrame (nowMs);
 
-    if (due (lastWindowFrameMs))
+    const auto windowFrameDue = due (lastWindowFrameMs);
+
+    if (windowFrameDue)
     {
         lastWindowFrameMs = nowMs;
         paintWindows();
     }
 
+    // What was painted goes to the server now, not when the loop next reads events.
+    if (frameDue || windowFrameDue)
+        XConnection::flush();
+
     // This step's window-state queries, and the framework's pointer poll between
     // steps, may have read input off the socket; it is handled within a step.
-    QueuedXEvents::wakeIfAny();
+    XConnection::wakeIfEventsQueued();
 }
 
 void MeterClock::paintWindows()

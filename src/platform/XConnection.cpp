@@ -2,7 +2,7 @@
 #define JUCE_USE_XSHM 0
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "platform/QueuedXEvents.h"
+#include "platform/XConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,15 +14,42 @@ extern ::Window juce_messageWindowHandle;
 } // namespace juce
 #endif
 
-void QueuedXEvents::wakeIfAny()
+namespace
+{
+::Display* appDisplay()
 {
 #if JUCE_LINUX || JUCE_BSD
     auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
 
     if (windowing == nullptr || ! windowing->isX11Available() || juce::juce_messageWindowHandle == 0)
+        return nullptr;
+
+    return windowing->getDisplay();
+#else
+    return nullptr;
+#endif
+}
+} // namespace
+
+void XConnection::flush()
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (auto* display = appDisplay())
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xFlush (display);
+    }
+#endif
+}
+
+void XConnection::wakeIfEventsQueued()
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = appDisplay();
+
+    if (display == nullptr)
         return;
 
-    auto* display = windowing->getDisplay();
     auto& x = *juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
 
