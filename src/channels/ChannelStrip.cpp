@@ -75,14 +75,15 @@ juce::Rectangle<float> ChannelStrip::getMeterFrame (float w, float h) noexcept
 juce::Rectangle<int> ChannelStrip::getSegmentArea (int w, int h) noexcept
 {
     const auto frame = getMeterFrame ((float) w, (float) h);
+    const auto s = segmentWidth (frame);
 
     // Segments folded onto each other: the meter is painted whole, as it comes.
-    if (segmentWidth (frame) <= -2.0f || frame.getHeight() < 9.0f)
+    if (s <= -2.0f || frame.getHeight() < 9.0f)
         return {};
 
     // Where the frame's fill covers every pixel, clear of its rounded corners; turned
     // segments' glows spike a row further, which the fill also covers.
-    return frame.reduced (3.0f, segmentWidth (frame) < 0.0f ? 1.0f : 2.0f).getSmallestIntegerContainer();
+    return frame.reduced (3.0f, s < 0.0f ? 1.0f : 2.0f).getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> ChannelStrip::getChangedArea (const Shown& before, const Shown& after) const

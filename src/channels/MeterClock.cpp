@@ -38,22 +38,14 @@ void MeterClock::step (double nowMs)
     const auto due = [nowMs] (double last)
     { return nowMs - last >= frameGapMs - stepMs / 2.0; };
 
-    const auto frameDue = due (lastFrameMs);
-
-    if (frameDue)
+    if (due (lastFrameMs))
         paintFrame (nowMs);
 
-    const auto windowFrameDue = due (lastWindowFrameMs);
-
-    if (windowFrameDue)
+    if (due (lastWindowFrameMs))
     {
         lastWindowFrameMs = nowMs;
         paintWindows();
     }
-
-    // What was painted goes to the server now, not when the loop next reads events.
-    if (frameDue || windowFrameDue)
-        XConnection::flush();
 
     // This step's window-state queries, and the framework's pointer poll between
     // steps, may have read input off the socket; it is handled within a step.
@@ -68,6 +60,8 @@ void MeterClock::paintWindows()
         if (auto* peer = juce::ComponentPeer::getPeer (i))
             peer->performAnyPendingRepaintsNow();
 
+    // What was painted goes to the server now, not when the loop next reads events.
+    XConnection::flush();
     ++windowFrames;
 }
 
@@ -99,6 +93,7 @@ void MeterClock::paintFrame (double nowMs)
         if (peer != nullptr)
             peer->performAnyPendingRepaintsNow();
 
+    XConnection::flush();
     lastFrameMs = nowMs;
     ++framesPainted;
 }
